@@ -1,0 +1,44 @@
+// The rules a shipped level must meet beyond being loadable: both starts on distinct tiles joined by
+// land, and a layout that is the same for both players.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "map/level_codec.h"
+
+namespace leveltool {
+
+struct Cell {
+  int x = 0, y = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+// 0 (a hole) for positions outside the grid, so that callers can treat the border as water.
+uint8_t TerrainAt(const level::LevelData& level, Cell c);
+
+// The up to six cells inside the grid that touch `c` (odd rows are shifted half a tile right).
+std::vector<Cell> Neighbours(const level::LevelData& level, Cell c);
+
+// Steps between two cells on an open hex grid, ignoring holes.
+int HexDistance(Cell a, Cell b);
+
+enum class Symmetry { None, Point, MirrorLeftRight, MirrorTopBottom };
+const char* SymmetryName(Symmetry s);
+
+// Finds a point or mirror symmetry of the hex grid that takes start 1 to start 2 and every tile to a
+// tile of the same terrain. The starts fix where the centre or the axis must lie.
+Symmetry FindSymmetry(const level::LevelData& level);
+
+struct Problem {
+  std::string message;
+  int start = 0;             // 1 or 2 when the problem is about that start
+  std::optional<Cell> cell;  // the first offending cell, when there is one
+};
+
+// Expects a level that DecodeLevel accepted (starts inside, cells complete).
+std::vector<Problem> CheckStrict(const level::LevelData& level);
+
+}  // namespace leveltool

@@ -1,0 +1,169 @@
+// kessarine-level: checks, shows and builds level files for level designers and the build.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level_rules.h"
+#include "level_source.h"
+#include "map/level_codec.h"
+#include "map/level_io.h"
+
+namespace {
+
+constexpr int kExitOk = 0, kExitBad = 1, kExitUsage = 2;
+
+int Usage() {
+  std::cerr << "usage:\n"
+               "  kessarine-level check [--strict] FILE...   exit 0 when every level file loads\n"
+               "  kessarine-level show FILE                  print a level file as text\n"
+               "  kessarine-level build SOURCE OUT.gjl       compile a level source, checked strictly\n"
+               "--strict adds the rules for shipped levels: both starts on distinct tiles joined by land,\n"
+               "and a point or mirror symmetry that makes the level the same for both players.\n";
+  return kExitUsage;
+}
+
+// Loads a level file; on failure returns the reason.
+bool LoadLevel(const std::string& path, level::LevelData& out, std::string& reason) {
+  std::vector<uint8_t> bytes;
+  if (!level::ReadLevelFile(path, bytes)) {
+    reason = "cannot be opened or read";
+    return false;
+  }
+  const level::DecodeError e = level::DecodeLevel(bytes, out);
+  if (e != level::DecodeError::None) {
+    reason = level::DescribeError(e);
+    return false;
+  }
+  return true;
+}
+
+int Check(const std::vector<std::string>& args) {
+  bool strict = false;
+  std::vector<std::string> files;
+  for (const std::string& a : args) {
+    if (a == "--strict") {
+      strict = true;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) return Usage();
+  int result = kExitOk;
+  for (const std::string& file : files) {
+    level::LevelData level;
+    std::string reason;
+    if (!LoadLevel(file, level, reason)) {
+      std::cout << file << ": " << reason << "\n";
+      result = kExitBad;
+      continue;
+    }
+    if (!strict) continue;
+    for (const leveltool::Problem& p : leveltool::CheckStrict(level)) {
+      std::cout << file << ": " << p.message << "\n";
+      result = kExitBad;
+    }
+  }
+  return result;
+}
+
+int Show(const std::string& file) {
+  level::LevelData level;
+  std::string reason;
+  if (!LoadLevel(file, level, reason)) {
+    std::cout << file << ": " << reason << "\n";
+    return kExitBad;
+  }
+  const int width = level.MaxX + 1, height = level.MaxY + 1;
+  const leveltool::Cell start1{level.Start1X, level.Start1Y}, start2{level.Start2X, level.Start2Y};
+  size_t tiles = 0;
+  for (uint8_t t : level.Terrain) tiles += t != 0;
+
+  std::cout << file << "\n"
+            << "size: " << width << " x " << height << " cells (MaxX " << level.MaxX << ", MaxY "
+            << level.MaxY << ")\n"
+            << "start 1: (" << start1.x << ", " << start1.y << ") on terrain "
+            << int{leveltool::TerrainAt(level, start1)} << ", shown [ ]\n"
+            << "start 2: (" << start2.x << ", " << start2.y << ") on terrain "
+            << int{leveltool::TerrainAt(level, start2)} << ", shown ( )\n"
+            << "tiles: " << tiles << " of " << level.Terrain.size()
+            << "; symmetry: " << leveltool::SymmetryName(leveltool::FindSymmetry(level)) << "\n";
+
+  // Cells two characters apart and odd rows one character in, so the shifted rows look like the board.
+  const auto column = [](int x, int y) { return static_cast<size_t>(2 * x + 1 + (y & 1)); };
+  const auto print = [](const std::string& label, std::string line) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::cout << label << line << "\n";
+  };
+  std::string tens(column(width, 0), ' '), units = tens;
+  for (int x = 0; x < width; ++x) {
+    if (x >= 10) tens[column(x, 0)] = static_cast<char>('0' + x / 10 % 10);
+    units[column(x, 0)] = static_cast<char>('0' + x % 10);
+  }
+  if (width > 10) print("      ", tens);
+  print("      ", units);
+  for (int y = 0; y < height; ++y) {
+    std::string line(column(width, 1) + 1, ' ');
+    for (int x = 0; x < width; ++x)
+      line[column(x, y)] = leveltool::TerrainChar(leveltool::TerrainAt(level, {x, y}));
+    const auto mark = [&](leveltool::Cell start, char open, char close) {
+      if (start.y != y) return;
+      line[column(start.x, y) - 1] = open;
+      line[column(start.x, y) + 1] = close;
+    };
+    mark(start1, '[', ']');
+    mark(start2, '(', ')');  // where the starts touch, start 2 takes the shared gap
+    char label[16];
+    std::snprintf(label, sizeof label, "%5d ", y);
+    print(label, line);
+  }
+  return kExitOk;
+}
+
+int Build(const std::string& sourcePath, const std::string& outPath) {
+  std::ifstream in(sourcePath, std::ios::binary);
+  if (!in) {
+    std::cerr << sourcePath << ": cannot be opened\n";
+    return kExitBad;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const leveltool::LevelSource source = leveltool::ParseLevelSource(text.str());
+
+  const auto report = [&](int line, const std::string& message) {
+    std::cerr << sourcePath << ":" << (line > 0 ? std::to_string(line) + ":" : "") << " " << message << "\n";
+  };
+  for (const leveltool::SourceError& e : source.errors) report(e.line, e.message);
+  if (!source.ok()) return kExitBad;
+
+  const auto problems = leveltool::CheckStrict(source.level);
+  for (const leveltool::Problem& p : problems) {
+    int line = 0;
+    if (p.start == 1) line = source.start1Line;
+    if (p.start == 2) line = source.start2Line;
+    if (p.start == 0 && p.cell) line = source.rowLines[static_cast<size_t>(p.cell->y)];
+    report(line, p.message);
+  }
+  if (!problems.empty()) return kExitBad;
+
+  if (!level::WriteFileAtomically(outPath, level::EncodeLevel(source.level))) {
+    std::cerr << outPath << ": cannot be written\n";
+    return kExitBad;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage();
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "check") return Check(rest);
+  if (command == "show" && rest.size() == 1) return Show(rest[0]);
+  if (command == "build" && rest.size() == 2) return Build(rest[0], rest[1]);
+  return Usage();
+}
