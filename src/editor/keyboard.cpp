@@ -1,0 +1,85 @@
+#include "shell/form.h"
+#include "toolkit/platform.h"
+
+namespace {
+constexpr uint16_t kKeyN = 78, kKeyS = 83, kKeyL = 76;
+}  // namespace
+
+void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
+  if (Key == tk::vk::Escape) EscapeKey();
+  // Esc may just have left the editor.
+  if (Game.EditMode) {
+    EditorKey(Key, Shift);
+  } else if (Key == tk::vk::Return && Game.ScreenMode == 4) {
+    NextPlayer();
+  }
+}
+
+void TForm1::EscapeKey() {
+  switch (Game.ScreenMode) {
+    case 1:
+      if (Ask(texts::kExitProgram, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) Close();
+      break;
+    case 2:
+    case 3:
+      BackToMenue();
+      break;
+    case 4:
+      if (!Game.EditMode) {
+        if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) BackToMenue();
+      } else if (!Game.LevelChanged ||
+                 Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
+        BackToMenue();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::EditorKey(uint16_t Key, tk::ShiftState Shift) {
+  auto unsavedOk = [this] {
+    return !Game.LevelChanged ||
+           Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes;
+  };
+  if (Key == kKeyN && Shift.Ctrl) {
+    if (unsavedOk()) NewLevel();
+  }
+  if (Key == kKeyS && Shift.Ctrl) {
+    if (!Game.Start1Set || !Game.Start2Set) {
+      Ask(texts::kStartsNotSet, texts::kContinue, tk::Buttons::Ok);
+    } else if (SaveLevel.Execute()) {
+      if (!tk::FileExists(SaveLevel.FileName) ||
+          Ask(texts::kOverwrite, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
+        Levelspeichern(SaveLevel.FileName);
+      }
+    }
+  }
+  if (Key == kKeyL && Shift.Ctrl) {
+    if (unsavedOk() && OpenLevel.Execute()) Levelladen(OpenLevel.FileName);
+  }
+  switch (Key) {
+    case '1':
+    case '2':
+    case '3':
+      Game.EditorTool = uint8_t(Key - '0');
+      break;
+    case '8':
+      Game.EditorTool = 4;
+      break;
+    case '9':
+      Game.EditorTool = 5;
+      break;
+    case 'Q':
+      Game.TerrainClass = 0;
+      break;
+    case 'W':
+      Game.TerrainClass = 1;
+      break;
+    case 'E':
+      Game.TerrainClass = 2;
+      break;
+    default:
+      break;
+  }
+}

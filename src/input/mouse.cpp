@@ -1,0 +1,37 @@
+#include "shell/form.h"
+
+void TForm1::FormMouseMove(tk::ShiftState, int X, int Y) {
+  if (Game.ScreenMode == 1) {
+    MenuMouseMove(X, Y);
+  } else if (Game.ScreenMode == 4) {
+    MapMouseMove(X, Y);
+  }
+}
+
+void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
+  // A press acts on the last recorded pointer position, never on its own.
+  switch (Game.ScreenMode) {
+    case 1:
+      if (Game.MenuHover >= 0) MenueAuswahl(uint8_t(Game.MenuHover));
+      break;
+    case 2:
+      if (Game.TutorialPage < 7) {
+        ++Game.TutorialPage;
+      } else {
+        Game.ScreenMode = 1;
+      }
+      break;
+    case 3:
+      Game.ScreenMode = 1;
+      break;
+    case 4:
+      if (Game.EditMode) {
+        EditorMouseDown(Button);
+      } else {
+        GameMouseDown(Button);
+      }
+      break;
+    default:
+      break;
+  }
+}

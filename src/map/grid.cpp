@@ -1,0 +1,41 @@
+#include "map/grid.h"
+
+#include <algorithm>
+
+void TMap::Resize(size_t columns, size_t rows) {
+  if (columns == columns_ && rows == rows_) return;
+  std::vector<TCell> resized(columns * rows, TCell{});
+  const size_t keepColumns = std::min(columns, columns_);
+  const size_t keepRows = std::min(rows, rows_);
+  for (size_t x = 0; x < keepColumns; ++x) {
+    std::copy_n(cells_.data() + x * rows_, keepRows, resized.data() + x * rows);
+  }
+  cells_ = std::move(resized);
+  columns_ = columns;
+  rows_ = rows;
+}
+
+TPixel TileOriginAt(int x, int y, int scrollX, int scrollY) {
+  // The shift follows the parity of the map row, never of the screen row.
+  return TPixel{kColumnPitch * (x - scrollX) + ((y & 1) ? kOddRowShift : 0),
+                kMapTop + kRowPitch * (y - scrollY)};
+}
+
+std::optional<TCellPos> CellAtPointerAt(int mouseX, int mapMouseY, int scrollX, int scrollY, int maxX,
+                                        int maxY) {
+  const int column = mouseX / kColumnPitch;
+  if (scrollX + column > maxX) return std::nullopt;
+  const int y = scrollY + mapMouseY / kRowPitch;
+  if (y > maxY) return std::nullopt;
+  if ((y & 1) == 0) return TCellPos{uint16_t(scrollX + column), uint16_t(y)};
+  if (mouseX < kOddRowShift) return std::nullopt;
+  return TCellPos{uint16_t(scrollX + (mouseX - kOddRowShift) / kColumnPitch), uint16_t(y)};
+}
+
+bool AreNeighbours(TCellPos a, TCellPos b) {
+  const int ax = a.X, ay = a.Y, bx = b.X, by = b.Y;
+  if (by == ay) return bx == ax - 1 || bx == ax + 1;
+  if (by != ay - 1 && by != ay + 1) return false;
+  // Rows above and below: even rows reach left, odd rows reach right.
+  return (ay & 1) ? (bx == ax || bx == ax + 1) : (bx == ax - 1 || bx == ax);
+}

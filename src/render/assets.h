@@ -1,0 +1,22 @@
+// The picture tables: filled once at start, freed once at the end.
+#pragma once
+#include <memory>
+
+#include "toolkit/bitmap.h"
+
+using PBitmap = std::unique_ptr<tk::Bitmap>;
+
+struct TAssets {
+  PBitmap BackBuffer;
+  PBitmap ElementBmp[3];
+  PBitmap TerrainBmp[9][3];  // [terrain - 1][owner]
+  PBitmap WarnBmp[3];
+  PBitmap SnakeBmp[2][4][7];  // [player - 1][kind][frame]
+  PBitmap ButtonBmp[5][2];    // [button][0 normal, 1 lit]
+  PBitmap TutorialBmp[8];
+  PBitmap BackgroundBmp[2];
+  PBitmap MoveBmp[2];
+  PBitmap LogoBmp;
+  PBitmap GuiBmp;
+  PBitmap ArrowBmp;
+};

@@ -1,0 +1,34 @@
+#include <string>
+
+#include "shell/form.h"
+
+void TForm1::DrawMapView() {
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  CopyBackground(1);
+  canvas.Font.Size = 14;
+  canvas.Font.Colour = tk::clWhite;
+  canvas.Brush.Style = tk::BrushStyle::Clear;
+  const bool game = !Game.EditMode;
+  for (int i = 0; i < Game.ViewCols; ++i) {
+    for (int j = 0; j <= Game.ViewRows - 3; ++j) {
+      const int x = Game.ScrollX + i;
+      const int y = Game.ScrollY + j;
+      if (x > Game.MaxX || y > Game.MaxY) continue;
+      const TCell& c = Game.Map[x][y];
+      if (c.Terrain == 0 || c.Terrain > 9 || c.Owner > 2) continue;
+      const TPixel p = TileOrigin(x, y);
+      canvas.Draw(p.X, p.Y, *Assets.TerrainBmp[c.Terrain - 1][c.Owner]);
+      if (!game) continue;
+      canvas.TextOut(p.X + ((y & 1) ? 22 : 24), p.Y + 4, std::to_string(c.Units));
+      canvas.Draw(p.X + 12, p.Y + 32, *Assets.ElementBmp[c.Element % 3]);
+      if (Game.WarnPhase > 0 && Game.WarnPhase <= 3 && c.Life == 1 && c.Owner != 0) {
+        canvas.Draw(p.X + 16, p.Y + 8, *Assets.WarnBmp[3 - Game.WarnPhase]);
+      }
+    }
+  }
+  if (Game.EditMode) {
+    DrawEditorTexts();
+  } else {
+    DrawStatusItems();
+  }
+}

@@ -1,0 +1,76 @@
+#include <string>
+
+#include "shell/form.h"
+
+namespace {
+
+// Number centred on x, in white with a transparent background.
+void CentredNumber(tk::Canvas& canvas, int x, int y, int value, int points) {
+  const std::string text = std::to_string(value);
+  canvas.Font.Size = points;
+  canvas.TextOut(x - canvas.TextWidth(text) / 2, y, text);
+}
+
+}  // namespace
+
+void TForm1::DrawStatusItems() {
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  const int W = ScreenWidth();
+  const int gw = Assets.GuiBmp->Width();
+  const int G = W / 2 - gw / 2;
+
+  canvas.Draw(G, 0, *Assets.GuiBmp);
+  if (Game.MoveAvailable) canvas.Draw(G + 16, 30, *Assets.MoveBmp[0]);
+  if (Game.SwapAvailable) canvas.Draw(G + 180, 30, *Assets.MoveBmp[1]);
+
+  const TSnakeAnim& a1 = Game.SnakeAnim[1];
+  const TSnakeAnim& a2 = Game.SnakeAnim[2];
+  if (a1.Kind < 4 && a1.Frame <= SnakeFrames[a1.Kind]) {
+    const tk::Bitmap& left = *Assets.SnakeBmp[0][a1.Kind][a1.Frame];
+    canvas.Draw(G - 100 - left.Width(), 0, left);
+  }
+  if (a2.Kind < 4 && a2.Frame <= SnakeFrames[a2.Kind]) {
+    canvas.Draw(W / 2 + gw / 2 + 100, 0, *Assets.SnakeBmp[1][a2.Kind][a2.Frame]);
+  }
+
+  canvas.Font.Colour = tk::clWhite;
+  canvas.Brush.Style = tk::BrushStyle::Clear;
+  const int p = Game.CurrentPlayer <= 2 ? Game.CurrentPlayer : 0;
+  CentredNumber(canvas, G + gw / 2, 16, Game.Round, 36);
+  CentredNumber(canvas, G + 116, 130, Game.Resources[0][p], 24);
+  CentredNumber(canvas, G + 40, 85, Game.Resources[1][p], 24);
+  CentredNumber(canvas, G + 194, 85, Game.Resources[2][p], 24);
+
+  if (Game.Selected) {
+    const TPixel o = TileOrigin(Game.SelX, Game.SelY);
+    canvas.Draw(o.X + 24, o.Y + Game.ArrowPhase, *Assets.ArrowBmp);
+  }
+  if (Game.CarryElement >= 0 && Game.CarryElement <= 2) {
+    canvas.Draw(Game.MouseX, Game.MouseY, *Assets.ElementBmp[Game.CarryElement]);
+  }
+}
+
+void TForm1::DrawEditorTexts() {
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  // Opaque black boxes: the brush left by the frame's fill.
+  canvas.Brush.Style = tk::BrushStyle::Solid;
+  canvas.Brush.Colour = tk::clBlack;
+  canvas.Font.Colour = tk::clWhite;
+  canvas.Font.Size = 24;
+  const int row = Game.ScrollY + Game.MapMouseY / 48;
+  // Truncating division: x 0..31 on an odd row still names the first column.
+  const int column = (row & 1) ? Game.ScrollX + (Game.MouseX - 32) / 64 : Game.ScrollX + Game.MouseX / 64;
+  auto text = [&](int x, int y, const std::string& s) { canvas.TextOut(x, y, s); };
+  text(10, 0, "Level-X: " + std::to_string(Game.MaxX));
+  text(10, 46, "Level-Y: " + std::to_string(Game.MaxY));
+  text(300, 0, "X: " + std::to_string(column));
+  text(300, 46, "Y: " + std::to_string(row));
+  if (Game.Start1Set) {
+    text(450, 0, "Spieler-X: " + std::to_string(Game.Start1X));
+    text(450, 46, "Spieler-Y: " + std::to_string(Game.Start1Y));
+  }
+  if (Game.Start2Set) {
+    text(700, 0, "Gegner-X: " + std::to_string(Game.Start2X));
+    text(700, 46, "Gegner-Y: " + std::to_string(Game.Start2Y));
+  }
+}

@@ -1,0 +1,58 @@
+#include <array>
+
+#include "shell/form.h"
+
+namespace {
+
+struct CreditLine {
+  int y;
+  const char* text;
+};
+
+// Role lines are the game's own; the rest credit who and what made it.
+constexpr std::array<CreditLine, 12> kCredits{{
+    {100, "Teamleader, Programming"},
+    {140, "The Brovak Kessarine team"},
+    {180, "www.libsdl.org"},
+    {260, "Graphic director"},
+    {300, "Drawn in code with cairo"},
+    {380, "Music, Graphic"},
+    {420, "FluidSynth and the FluidR3 GM sound font"},
+    {480, "Graphic"},
+    {520, "PF Arma Five, our own pixel font"},
+    {560, "www.cairographics.org"},
+    {620, "Level Design, QS"},
+    {660, "The Brovak Kessarine team"},
+}};
+
+}  // namespace
+
+void TForm1::DrawMenu() {
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  const int W = ScreenWidth();
+  CopyBackground(0);
+  canvas.Draw(W / 2 - Assets.LogoBmp->Width() / 2, 20, *Assets.LogoBmp);
+  const int w0 = Assets.ButtonBmp[0][0]->Width();
+  for (int i = 0; i < 5; ++i) {
+    canvas.Draw(W / 2 - w0 / 2, 250 + 100 * i, *Assets.ButtonBmp[i][Game.MenuHover == i ? 1 : 0]);
+  }
+}
+
+void TForm1::DrawTutorial() {
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  CopyBackground(0);
+  const tk::Bitmap& page = *Assets.TutorialBmp[Game.TutorialPage % 8];
+  canvas.Draw(ScreenWidth() / 2 - page.Width() / 2, ScreenHeight() / 2 - page.Height() / 2, page);
+}
+
+void TForm1::DrawCredits() {
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  CopyBackground(0);
+  canvas.Font.Colour = tk::clBlack;
+  canvas.Brush.Style = tk::BrushStyle::Clear;
+  canvas.Font.Size = 36;
+  const int half = Assets.BackBuffer->Width() / 2;
+  for (const CreditLine& line : kCredits) {
+    canvas.TextOut(half - canvas.TextWidth(line.text) / 2, line.y, line.text);
+  }
+}

@@ -1,0 +1,131 @@
+#include "shell/form.h"
+
+#include "toolkit/fonts.h"
+#include "toolkit/platform.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(tk::Application& app)
+    : tk::Form(app),
+      FrameTimer(app, 40, false),
+      RechtsTimer(app, 60, true),
+      UpDown1(*this),
+      UpDown2(*this),
+      OpenLevel(app, tk::FileDialog::Kind::Open),
+      SaveLevel(app, tk::FileDialog::Kind::Save),
+      PfeilTimer(app, 40, false),
+      WarnTimer(app, 300, false),
+      WarnTimer2(app, 100, false),
+      SchlangenTimer1(app, 40, false),
+      Music(app.GetBackend()) {
+  FrameTimer.OnTimer = [this] { FrameTimerTimer(); };
+  RechtsTimer.OnTimer = [this] { RechtsTimerTimer(); };
+  PfeilTimer.OnTimer = [this] { PfeilTimerTimer(); };
+  WarnTimer.OnTimer = [this] { WarnTimerTimer(); };
+  WarnTimer2.OnTimer = [this] { WarnTimer2Timer(); };
+  SchlangenTimer1.OnTimer = [this] { SchlangenTimer1Timer(); };
+
+  for (tk::SpinControl* spin : {&UpDown1, &UpDown2}) {
+    spin->Width = 25;
+    spin->Height = 33;
+    spin->Min = 10;
+    spin->SetDesignPosition(15);
+    spin->Visible = false;
+  }
+  UpDown1.Max = 1000;
+  UpDown2.Max = 100;
+  UpDown1.OnChangingEx = [this](bool& allow, int16_t value, tk::UpDownDirection d) {
+    UpDown1ChangingEx(allow, value, d);
+  };
+  UpDown2.OnChangingEx = [this](bool& allow, int16_t value, tk::UpDownDirection d) {
+    UpDown2ChangingEx(allow, value, d);
+  };
+
+  for (tk::FileDialog* dialog : {&OpenLevel, &SaveLevel}) {
+    dialog->DefaultExt = texts::kLevelExtension;
+    dialog->Filter = texts::kLevelFilter;
+  }
+  OpenLevel.Title = "Open level";
+  SaveLevel.Title = "Save level";
+}
+
+TForm1::~TForm1() = default;
+
+int TForm1::ScreenWidth() { return App().ScreenSize().X; }
+int TForm1::ScreenHeight() { return App().ScreenSize().Y; }
+
+tk::ModalResult TForm1::Ask(const char* text, const char* caption, tk::Buttons buttons) {
+  return App().MessageBox(text, caption, buttons);
+}
+
+void TForm1::GrafikModus() {
+  // The desktop keeps its mode; the frame is scaled to it. A failed query
+  // leaves the screen at the desktop's own size.
+  App().GetBackend().ChangeDisplayMode(1024, 768);
+}
+
+void TForm1::FormCreate() {
+  Random.Seed(uint32_t(tk::WallClockSeed()));
+  GrafikModus();
+  MultiMedia();
+  SetDoubleBuffered(true);
+  SetBounds(0, 0, ScreenWidth(), ScreenHeight());
+
+  std::string dir = tk::ProgramPath();
+  dir = dir.substr(0, dir.find_last_of('/') + 1);
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  Game.AppDir = dir;
+  SaveLevel.InitialDir = Game.AppDir + "Level";
+  OpenLevel.InitialDir = Game.AppDir + "Level";
+
+  Game.ScreenMode = 1;
+  Game.ScrollX = 0;
+  Game.ScrollY = 0;
+  Game.Start2Set = false;
+  Game.Start1Set = false;
+  Game.EditorTool = 1;
+  Game.MenuHover = -1;
+
+  Game.ViewCols = uint8_t(ScreenWidth() / 64);
+  Game.ViewRows = uint8_t((ScreenHeight() - 96) / 48);
+
+  UpDown1.Top = 0;
+  UpDown1.Left = 240;
+  UpDown1.SetPosition(Game.MaxX);
+  UpDown2.Top = 50;
+  UpDown2.Left = 240;
+  UpDown2.SetPosition(Game.MaxY);
+
+  Game.EditMode = false;
+  FrameTimer.SetEnabled(true);
+}
+
+void TForm1::FormDestroy() {
+  tk::RemoveFontResource(texts::kFontFile);
+  Music.Close();
+  Assets.BackBuffer.reset();
+  Assets.ArrowBmp.reset();
+  Assets.LogoBmp.reset();
+  Assets.GuiBmp.reset();
+  for (auto& b : Assets.ElementBmp) b.reset();
+  for (auto& row : Assets.TerrainBmp)
+    for (auto& b : row) b.reset();
+  for (auto& b : Assets.WarnBmp) b.reset();
+  for (auto& row : Assets.ButtonBmp)
+    for (auto& b : row) b.reset();
+  for (auto& b : Assets.TutorialBmp) b.reset();
+  for (auto& player : Assets.SnakeBmp)
+    for (auto& kind : player)
+      for (auto& b : kind) b.reset();
+  for (auto& b : Assets.BackgroundBmp) b.reset();
+  for (auto& b : Assets.MoveBmp) b.reset();
+  tk::CloseAllFonts();
+}
+
+void TForm1::BackToMenue() {
+  Game.EditMode = false;
+  UpDown1.Visible = false;
+  UpDown2.Visible = false;
+  SchlangenTimer1.SetEnabled(false);
+  Game.ScreenMode = 1;
+}

@@ -1,0 +1,79 @@
+// The application: one thread, one event loop, timers fired in declaration
+// order, and modal boxes and dialogs that keep every timer running.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/backend.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/event.h"
+
+struct SDL_Surface;
+
+namespace tk {
+
+class Form;
+class Timer;
+class FileDialog;
+
+// Something drawn over the form that takes all input while it is open.
+class Modal {
+ public:
+  virtual ~Modal() = default;
+  virtual void Paint(Canvas& canvas, int screenWidth, int screenHeight) = 0;
+  virtual void HandleEvent(const Event& event) = 0;
+  virtual bool Done() const = 0;
+};
+
+class Application {
+ public:
+  explicit Application(Backend& backend);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  Backend& GetBackend() { return backend_; }
+  Millis Now() { return backend_.Now(); }
+  Point ScreenSize() { return backend_.ScreenSize(); }
+
+  void SetMainForm(Form* form) { mainForm_ = form; }
+  Form* MainForm() const { return mainForm_; }
+
+  // Runs the event loop until Terminate.
+  void Run();
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+
+  // Delivers one input event: to the open modal, else to a control under a
+  // press, else to the main form's handlers.
+  void Dispatch(const Event& event);
+  // Virtual clock: moves time forward by `ms`, firing every timer as it falls due.
+  void AdvanceBy(Millis ms);
+  // Fires every timer due at the backend's current time.
+  void FireDueTimers();
+
+  ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons);
+  bool ExecuteFileDialog(FileDialog& dialog);
+
+  // The window as the user sees it: the form's frame, its controls, any modal.
+  SDL_Surface* ComposeFrame();
+  void PresentIfDirty();
+
+ private:
+  friend class Timer;
+  void Register(Timer* timer) { timers_.push_back(timer); }
+  void Unregister(Timer* timer);
+  Millis NextDue() const;
+  bool RunModal(Modal& modal);
+
+  Backend& backend_;
+  Form* mainForm_ = nullptr;
+  std::vector<Timer*> timers_;  // declaration order
+  std::vector<Modal*> modals_;
+  bool terminated_ = false;
+  bool modalChanged_ = false;
+  Bitmap composed_;
+};
+
+}  // namespace tk

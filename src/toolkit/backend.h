@@ -1,0 +1,59 @@
+// What a platform must provide to the toolkit: a clock, input, a screen and a
+// place to show frames. The SDL window backend and the headless backend for
+// tests and the script driver both implement it.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/event.h"
+#include "toolkit/types.h"
+
+struct SDL_Surface;
+
+namespace tk {
+
+enum class ModalResult { None, Ok, Cancel, Yes, No };
+enum class Buttons { Ok, YesNo };
+
+// A modal question the application is about to show.
+struct ModalRequest {
+  enum class Kind { MessageBox, OpenDialog, SaveDialog } Type = Kind::MessageBox;
+  std::string Text;     // message box text
+  std::string Caption;  // message box caption, or dialog title
+  Buttons ButtonSet = Buttons::Ok;
+  std::string InitialDir;  // dialogs
+  std::string DefaultExt;  // dialogs, e.g. "gjl"
+};
+
+// A scripted answer: for a box the button, for a dialog the chosen path (or
+// Cancel). `HoldMs` keeps the box open that long on the virtual clock, firing
+// every timer that falls due meanwhile.
+struct ModalAnswer {
+  ModalResult Result = ModalResult::Ok;
+  std::string Path;
+  Millis HoldMs = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual Millis Now() = 0;
+  // True for a clock that only moves when told to (tests, script driver).
+  virtual bool VirtualClock() const = 0;
+  // Waits for an input event until `deadline`; false when none came.
+  virtual bool WaitEvent(Event& event, Millis deadline) = 0;
+  // Headless only: moves the virtual clock.
+  virtual void SetNow(Millis) {}
+  // The screen the game lays itself out for.
+  virtual Point ScreenSize() = 0;
+  // Asks for a screen of this size; false when the desktop cannot be queried.
+  virtual bool ChangeDisplayMode(int width, int height) = 0;
+  virtual void Present(SDL_Surface* frame) = 0;
+  // Answers a modal question without drawing it, or nullopt to run it on screen.
+  virtual std::optional<ModalAnswer> Answer(const ModalRequest&) { return std::nullopt; }
+  // Whether music may open an audio device.
+  virtual bool AudioAllowed() const { return true; }
+};
+
+}  // namespace tk

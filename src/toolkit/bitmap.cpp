@@ -1,0 +1,190 @@
+#include "toolkit/bitmap.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+#include <list>
+#include <unordered_map>
+
+#include "toolkit/fonts.h"
+#include "toolkit/pixel_format.h"
+
+namespace tk {
+
+namespace {
+
+SDL_Rect ToSdl(const Rect& r) { return SDL_Rect{r.Left, r.Top, r.Width(), r.Height()}; }
+
+Uint32 MapColor(SDL_Surface* s, Color c) { return SDL_MapRGB(s->format, c.R, c.G, c.B); }
+
+// Rendered strings are kept: the map view draws the same few numbers every frame.
+class TextCache {
+ public:
+  SDL_Surface* Get(_TTF_Font* font, const std::string& text, Color colour) {
+    Key key{font, text, (uint32_t(colour.R) << 16) | (uint32_t(colour.G) << 8) | colour.B};
+    auto it = index_.find(key);
+    if (it != index_.end()) {
+      order_.splice(order_.begin(), order_, it->second);
+      return it->second->surface;
+    }
+    SDL_Surface* rendered = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{colour.R, colour.G, colour.B, 255});
+    if (!rendered) return nullptr;
+    order_.push_front(Entry{key, rendered});
+    index_[key] = order_.begin();
+    if (order_.size() > kCapacity) {
+      SDL_FreeSurface(order_.back().surface);
+      index_.erase(order_.back().key);
+      order_.pop_back();
+    }
+    return rendered;
+  }
+  void Clear() {
+    for (auto& e : order_) SDL_FreeSurface(e.surface);
+    order_.clear();
+    index_.clear();
+  }
+  ~TextCache() { Clear(); }
+
+ private:
+  struct Key {
+    _TTF_Font* font;
+    std::string text;
+    uint32_t colour;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<std::string>()(k.text) ^ (std::hash<void*>()(k.font) << 1) ^ (k.colour * 2654435761u);
+    }
+  };
+  struct Entry {
+    Key key;
+    SDL_Surface* surface;
+  };
+  static constexpr size_t kCapacity = 2048;
+  std::list<Entry> order_;
+  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+};
+
+TextCache& Cache() {
+  static TextCache cache;
+  return cache;
+}
+
+}  // namespace
+
+void ClearTextCache() { Cache().Clear(); }
+
+// ---- Canvas ----
+
+void Canvas::FillRect(const Rect& r) {
+  if (!target_) return;
+  SDL_Rect rect = ToSdl(r);
+  SDL_FillRect(target_, &rect, MapColor(target_, Brush.Colour));
+}
+
+void Canvas::CopyRect(int x, int y, const Canvas& source, const Rect& src) {
+  if (!target_ || !source.target_) return;
+  SDL_Rect s = ToSdl(src);
+  SDL_Rect d{x, y, s.w, s.h};
+  // A plain copy must ignore any colour key of the source.
+  Uint32 key = 0;
+  bool keyed = SDL_GetColorKey(source.target_, &key) == 0;
+  if (keyed) SDL_SetColorKey(source.target_, SDL_FALSE, key);
+  SDL_BlitSurface(source.target_, &s, target_, &d);
+  if (keyed) SDL_SetColorKey(source.target_, SDL_TRUE | SDL_RLEACCEL, key);
+}
+
+void Canvas::Draw(int x, int y, const Bitmap& picture) {
+  if (!target_ || picture.Empty()) return;
+  SDL_Rect d{x, y, 0, 0};
+  SDL_BlitSurface(picture.Surface(), nullptr, target_, &d);
+}
+
+void Canvas::TextOut(int x, int y, const std::string& text) {
+  if (!target_ || text.empty()) return;
+  _TTF_Font* font = OpenFace(Font.Name, Font.Size);
+  if (!font) return;
+  SDL_Surface* glyphs = Cache().Get(font, text, Font.Colour);
+  if (!glyphs) return;
+  if (Brush.Style == BrushStyle::Solid) FillRect(Rect{x, y, x + glyphs->w, y + glyphs->h});
+  SDL_Rect d{x, y, 0, 0};
+  SDL_BlitSurface(glyphs, nullptr, target_, &d);
+}
+
+int Canvas::TextWidth(const std::string& text) {
+  _TTF_Font* font = OpenFace(Font.Name, Font.Size);
+  int w = 0, h = 0;
+  if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+int Canvas::TextHeight(const std::string& text) {
+  _TTF_Font* font = OpenFace(Font.Name, Font.Size);
+  if (!font) return 0;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, text.empty() ? " " : text.c_str(), &w, &h) != 0) return TTF_FontHeight(font);
+  return h;
+}
+
+Color Canvas::Pixel(int x, int y) const {
+  if (!target_ || x < 0 || y < 0 || x >= target_->w || y >= target_->h) return clBlack;
+  const auto* row = static_cast<const uint8_t*>(target_->pixels) + y * target_->pitch;
+  Uint32 value = 0;
+  std::memcpy(&value, row + x * target_->format->BytesPerPixel, target_->format->BytesPerPixel);
+  Color c;
+  SDL_GetRGB(value, target_->format, &c.R, &c.G, &c.B);
+  return c;
+}
+
+// ---- Bitmap ----
+
+Bitmap::Bitmap() = default;
+
+Bitmap::~Bitmap() {
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Bitmap::LoadFromFile(const std::string& path) {
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) throw Error("Cannot open file \"" + path + "\".");
+  SDL_Surface* loaded = SDL_LoadBMP_RW(file, 1);
+  if (!loaded) throw Error("The picture \"" + path + "\" is damaged or not a bitmap.");
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
+  SDL_FreeSurface(loaded);
+  if (!converted) throw Error("The picture \"" + path + "\" could not be converted.");
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = converted;
+  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+  if (transparent_) SetTransparent(true);
+}
+
+void Bitmap::SetSize(int width, int height) {
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = CreateFrameSurface(width, height);
+  if (!surface_) throw Error(std::string("Cannot create a picture: ") + SDL_GetError());
+  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+}
+
+void Bitmap::SetTransparent(bool on, Color key) {
+  transparent_ = on;
+  if (!surface_) return;
+  SDL_SetColorKey(surface_, on ? (SDL_TRUE | SDL_RLEACCEL) : SDL_FALSE, MapColor(surface_, key));
+}
+
+int Bitmap::Width() const { return surface_ ? surface_->w : 0; }
+int Bitmap::Height() const { return surface_ ? surface_->h : 0; }
+
+bool Bitmap::SaveToFile(const std::string& path) const { return SaveFrame(surface_, path); }
+
+bool SaveFrame(SDL_Surface* surface_, const std::string& path) {
+  if (!surface_) return false;
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_BGR24, 0);
+  if (!rgb) return false;
+  bool ok = SDL_SaveBMP(rgb, path.c_str()) == 0;
+  SDL_FreeSurface(rgb);
+  return ok;
+}
+
+}  // namespace tk

@@ -1,0 +1,81 @@
+// Pictures and the canvas that draws on them. Every picture lives in the back
+// buffer's pixel format so that a draw is a plain (or colour-keyed RLE) blit.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "toolkit/types.h"
+
+struct SDL_Surface;
+
+namespace tk {
+
+class Bitmap;
+
+enum class BrushStyle { Solid, Clear };
+
+struct FontSpec {
+  std::string Name = "Sans";
+  int Size = 10;  // points at 96 dpi
+  Color Colour = clBlack;
+};
+
+struct BrushSpec {
+  BrushStyle Style = BrushStyle::Solid;
+  Color Colour = clWhite;
+};
+
+class Canvas {
+ public:
+  explicit Canvas(SDL_Surface*& target) : target_(target) {}
+  FontSpec Font;
+  BrushSpec Brush;
+
+  // Filled rectangle in the brush colour (right and bottom exclusive).
+  void FillRect(const Rect& r);
+  // Unkeyed copy of `src` from `source` to (x, y).
+  void CopyRect(int x, int y, const Canvas& source, const Rect& src);
+  // Draws a picture unscaled; keyed pictures leave out their key colour.
+  void Draw(int x, int y, const Bitmap& picture);
+  // Text with its top-left corner at (x, y); an opaque brush fills the text box first.
+  void TextOut(int x, int y, const std::string& text);
+  int TextWidth(const std::string& text);
+  int TextHeight(const std::string& text);
+  Color Pixel(int x, int y) const;
+  SDL_Surface* Surface() const { return target_; }
+
+ private:
+  SDL_Surface*& target_;
+};
+
+class Bitmap {
+ public:
+  Bitmap();
+  ~Bitmap();
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+
+  // Throws tk::Error naming the file when it is missing or not a picture.
+  void LoadFromFile(const std::string& path);
+  void SetSize(int width, int height);
+  void SetTransparent(bool on, Color key = clKeyGreen);
+  bool Transparent() const { return transparent_; }
+  int Width() const;
+  int Height() const;
+  bool Empty() const { return surface_ == nullptr; }
+  Canvas& GetCanvas() { return canvas_; }
+  const Canvas& GetCanvas() const { return canvas_; }
+  SDL_Surface* Surface() const { return surface_; }
+  // Writes the picture as a 24-bit BMP; false on failure.
+  bool SaveToFile(const std::string& path) const;
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  Canvas canvas_{surface_};
+  bool transparent_ = false;
+};
+
+// Writes a frame (for example Application::ComposeFrame) as a 24-bit BMP.
+bool SaveFrame(SDL_Surface* frame, const std::string& path);
+
+}  // namespace tk

@@ -1,0 +1,52 @@
+// The main window: a borderless form covering the screen, with a client
+// surface that the game copies its frames to.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "toolkit/bitmap.h"
+#include "toolkit/event.h"
+
+namespace tk {
+
+class Application;
+class Control;
+
+class Form {
+ public:
+  explicit Form(Application& app);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  virtual void OnMouseMove(ShiftState, int, int) {}
+  virtual void OnMouseDown(MouseButton, ShiftState, int, int) {}
+  virtual void OnKeyDown(uint16_t&, ShiftState) {}
+
+  Application& App() { return app_; }
+  // Places and sizes the window's client area.
+  void SetBounds(int left, int top, int width, int height);
+  int ClientWidth() const { return client_.Width(); }
+  int ClientHeight() const { return client_.Height(); }
+  // The window's canvas; a copy to it is shown at the next present.
+  Canvas& WindowCanvas() { return client_.GetCanvas(); }
+  void CopyToWindow(int x, int y, const Canvas& source, const Rect& src);
+  void SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
+  // Closing the main form ends the application's loop.
+  void Close();
+
+  bool Dirty() const { return dirty_; }
+  void ClearDirty() { dirty_ = false; }
+  const std::vector<Control*>& Controls() const { return controls_; }
+  const Bitmap& Client() const { return client_; }
+
+ private:
+  friend class Control;
+  Application& app_;
+  Bitmap client_;
+  std::vector<Control*> controls_;
+  bool dirty_ = false;
+  bool doubleBuffered_ = false;
+};
+
+}  // namespace tk

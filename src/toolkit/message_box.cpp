@@ -1,0 +1,76 @@
+#include "toolkit/message_box.h"
+
+#include <algorithm>
+
+#include "toolkit/types.h"
+#include "toolkit/ui_style.h"
+
+namespace tk {
+
+MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons)
+    : text_(std::move(text)), caption_(std::move(caption)) {
+  if (buttons == Buttons::YesNo) {
+    buttons_ = {{"Yes", ModalResult::Yes, {}}, {"No", ModalResult::No, {}}};
+  } else {
+    buttons_ = {{"OK", ModalResult::Ok, {}}};
+  }
+}
+
+void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
+  canvas.Font.Name = style::kFace;
+  canvas.Font.Size = 24;
+  const int textWidth = canvas.TextWidth(text_);
+  const int textHeight = std::max(canvas.TextHeight(text_), 24);
+  const int width = std::clamp(textWidth + 80, 420, std::max(420, screenWidth - 20));
+  const int height = 44 + textHeight + 40 + 56;
+  const int left = screenWidth / 2 - width / 2;
+  const int top = screenHeight / 2 - height / 2;
+  style::Panel(canvas, Rect{left, top, left + width, top + height});
+  canvas.Brush.Style = BrushStyle::Solid;
+  canvas.Brush.Colour = style::kPanelLight;
+  canvas.FillRect(Rect{left + 3, top + 3, left + width - 3, top + 36});
+  style::Text(canvas, left + 14, top + 8, caption_, 14, style::kBorder);
+  style::Text(canvas, left + width / 2 - textWidth / 2, top + 52, text_, 24);
+
+  const int buttonWidth = 110, buttonHeight = 40, gap = 24;
+  const int total = int(buttons_.size()) * buttonWidth + (int(buttons_.size()) - 1) * gap;
+  int x = left + width / 2 - total / 2;
+  const int y = top + height - buttonHeight - 16;
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i].Area = Rect{x, y, x + buttonWidth, y + buttonHeight};
+    style::Button(canvas, buttons_[i].Area, buttons_[i].Label, int(i) == hover_);
+    x += buttonWidth + gap;
+  }
+}
+
+void MessageBoxModal::HandleEvent(const Event& event) {
+  auto hit = [&](int x, int y) {
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+      if (buttons_[i].Area.Contains(x, y)) return int(i);
+    }
+    return -1;
+  };
+  switch (event.Type) {
+    case Event::Kind::MouseMove:
+      hover_ = hit(event.X, event.Y);
+      break;
+    case Event::Kind::MouseDown:
+      if (event.Button == MouseButton::Left) {
+        if (int i = hit(event.X, event.Y); i >= 0) result_ = buttons_[i].Result;
+      }
+      break;
+    case Event::Kind::KeyDown:
+      if (event.Key == vk::Return || event.Key == vk::Space) {
+        result_ = buttons_[hover_ >= 0 ? hover_ : 0].Result;
+      } else if (event.Key == vk::Escape) {
+        result_ = buttons_.back().Result;  // No, or OK when it is the only button
+      } else if (event.Key == vk::Left || event.Key == vk::Right || event.Key == vk::Tab) {
+        hover_ = (hover_ + 1) % int(buttons_.size());
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tk

@@ -1,0 +1,40 @@
+// The modal message box and the file dialog's modal, drawn in the game's style.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/app.h"
+#include "toolkit/backend.h"
+
+namespace tk {
+
+class FileDialog;
+
+class MessageBoxModal : public Modal {
+ public:
+  MessageBoxModal(std::string text, std::string caption, Buttons buttons);
+  void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
+  void HandleEvent(const Event& event) override;
+  bool Done() const override { return result_ != ModalResult::None; }
+  ModalResult Result() const { return result_; }
+
+ private:
+  struct Button {
+    std::string Label;
+    ModalResult Result;
+    Rect Area;
+  };
+  std::string text_;
+  std::string caption_;
+  std::vector<Button> buttons_;
+  int hover_ = -1;
+  ModalResult result_ = ModalResult::None;
+};
+
+// Built with the file dialog; nullptr when none can be shown.
+std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog);
+// After the modal closed: stores the chosen full path; false when cancelled.
+bool FileDialogModalChose(Modal& modal, FileDialog& dialog);
+
+}  // namespace tk

@@ -1,0 +1,176 @@
+#include "toolkit/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "toolkit/pixel_format.h"
+
+namespace tk {
+
+namespace {
+
+uint16_t VirtualKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return uint16_t('A' + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return uint16_t('0' + (key - SDLK_0));
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return uint16_t(vk::Numpad0 + 1 + (key - SDLK_KP_1));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return uint16_t(vk::F1 + (key - SDLK_F1));
+  switch (key) {
+    case SDLK_KP_0: return vk::Numpad0;
+    case SDLK_ESCAPE: return vk::Escape;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_BACKSPACE: return vk::Back;
+    case SDLK_TAB: return vk::Tab;
+    case SDLK_SPACE: return vk::Space;
+    case SDLK_LEFT: return vk::Left;
+    case SDLK_RIGHT: return vk::Right;
+    case SDLK_UP: return vk::Up;
+    case SDLK_DOWN: return vk::Down;
+    case SDLK_PAGEUP: return vk::Prior;
+    case SDLK_PAGEDOWN: return vk::Next;
+    case SDLK_HOME: return vk::Home;
+    case SDLK_END: return vk::End;
+    case SDLK_DELETE: return vk::Delete;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::Shift;
+    case SDLK_LCTRL: case SDLK_RCTRL: return vk::Control;
+    case SDLK_LALT: case SDLK_RALT: return vk::Menu;
+    default: return 0;
+  }
+}
+
+ShiftState Modifiers() {
+  ShiftState s;
+  const SDL_Keymod mod = SDL_GetModState();
+  s.Shift = mod & KMOD_SHIFT;
+  s.Ctrl = mod & KMOD_CTRL;
+  s.Alt = mod & KMOD_ALT;
+  const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  s.Left = buttons & SDL_BUTTON_LMASK;
+  s.Right = buttons & SDL_BUTTON_RMASK;
+  s.Middle = buttons & SDL_BUTTON_MMASK;
+  return s;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(const char* title) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    throw Error(std::string("The window system cannot be started: ") + SDL_GetError());
+  }
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    screen_ = Point{desktop.w, desktop.h};
+  } else {
+    screen_ = Point{1024, 768};
+  }
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen_.X, screen_.Y,
+                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  if (!window_) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) throw Error(std::string("The window cannot be drawn: ") + SDL_GetError());
+  SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+Millis SdlBackend::Now() { return SDL_GetTicks64(); }
+
+bool SdlBackend::ChangeDisplayMode(int width, int height) {
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+  // The monitor keeps its mode: the frame is scaled to the desktop instead.
+  SDL_RenderSetLogicalSize(renderer_, width, height);
+  screen_ = Point{width, height};
+  return true;
+}
+
+Point SdlBackend::Clamp(int x, int y) const {
+  return Point{std::clamp(x, 0, screen_.X - 1), std::clamp(y, 0, screen_.Y - 1)};
+}
+
+bool SdlBackend::Translate(const void* raw, Event& event) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  event = Event{};
+  switch (e.type) {
+    case SDL_QUIT:
+      event.Type = Event::Kind::Quit;
+      return true;
+    case SDL_MOUSEMOTION: {
+      event.Type = Event::Kind::MouseMove;
+      Point p = Clamp(e.motion.x, e.motion.y);
+      event.X = p.X;
+      event.Y = p.Y;
+      event.Shift = Modifiers();
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      event.Type = Event::Kind::MouseDown;
+      Point p = Clamp(e.button.x, e.button.y);
+      event.X = p.X;
+      event.Y = p.Y;
+      event.Clicks = e.button.clicks;
+      event.Shift = Modifiers();
+      if (e.button.button == SDL_BUTTON_LEFT) event.Button = MouseButton::Left;
+      else if (e.button.button == SDL_BUTTON_RIGHT) event.Button = MouseButton::Right;
+      else if (e.button.button == SDL_BUTTON_MIDDLE) event.Button = MouseButton::Middle;
+      else return false;
+      return true;
+    }
+    case SDL_MOUSEWHEEL:
+      event.Type = Event::Kind::MouseWheel;
+      event.WheelDelta = e.wheel.y;
+      return e.wheel.y != 0;
+    case SDL_KEYDOWN:
+      event.Type = Event::Kind::KeyDown;
+      event.Key = VirtualKey(e.key.keysym.sym);
+      event.Shift = Modifiers();
+      return event.Key != 0;
+    case SDL_TEXTINPUT:
+      event.Type = Event::Kind::TextInput;
+      event.Text = e.text.text;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SdlBackend::WaitEvent(Event& event, Millis deadline) {
+  for (;;) {
+    const Millis now = Now();
+    const Millis wait = deadline > now ? deadline - now : 0;
+    SDL_Event e;
+    const int got = wait == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, int(std::min<Millis>(wait, INT_MAX)));
+    if (!got) return false;
+    if (Translate(&e, event)) return true;
+  }
+}
+
+void SdlBackend::Present(SDL_Surface* frame) {
+  if (!texture_ || textureSize_.X != frame->w || textureSize_.Y != frame->h) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h);
+    textureSize_ = Point{frame->w, frame->h};
+  }
+  if (!texture_) return;
+  SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  if (!shown_) {
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    shown_ = true;
+  }
+}
+
+}  // namespace tk

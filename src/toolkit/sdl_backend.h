@@ -1,0 +1,34 @@
+// The real window: borderless fullscreen on the desktop, the game's frame
+// scaled to fit with letterboxing.
+#pragma once
+#include "toolkit/backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace tk {
+
+class SdlBackend : public Backend {
+ public:
+  explicit SdlBackend(const char* title);
+  ~SdlBackend() override;
+  Millis Now() override;
+  bool VirtualClock() const override { return false; }
+  bool WaitEvent(Event& event, Millis deadline) override;
+  Point ScreenSize() override { return screen_; }
+  bool ChangeDisplayMode(int width, int height) override;
+  void Present(SDL_Surface* frame) override;
+
+ private:
+  bool Translate(const void* sdlEvent, Event& event);
+  Point Clamp(int x, int y) const;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Point textureSize_;
+  Point screen_;
+  bool shown_ = false;
+};
+
+}  // namespace tk

@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "toolkit/platform.h"
+
+// Every test runs in the game folder, as the game does, with the program
+// placed there so that its levels are found.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (chdir(KESSARINE_GAME_DIR) != 0) return 1;
+  tk::OverrideProgramPath(std::string(KESSARINE_GAME_DIR) + "/kessarine");
+  return RUN_ALL_TESTS();
+}

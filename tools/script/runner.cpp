@@ -1,0 +1,262 @@
+#include "runner.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "toolkit/bitmap.h"
+
+namespace {
+
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+struct NoAnswer : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+const char* Bool(bool b) { return b ? "true" : "false"; }
+
+long Number(const std::string& word, long min, long max) {
+  long value = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || value < min || value > max) {
+    throw ScriptError("bad number \"" + word + "\"");
+  }
+  return value;
+}
+
+const char* ResultName(tk::ModalResult r) {
+  switch (r) {
+    case tk::ModalResult::Yes: return "yes";
+    case tk::ModalResult::No: return "no";
+    case tk::ModalResult::Ok: return "ok";
+    case tk::ModalResult::Cancel: return "cancel";
+    default: return "none";
+  }
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::ostream& out, tk::Point screen) : out_(out), backend_(screen) {
+  app_ = std::make_unique<tk::Application>(backend_);
+  form_ = std::make_unique<TForm1>(*app_);
+  app_->SetMainForm(form_.get());
+  Form1 = form_.get();
+  backend_.OnModal = [this](const tk::ModalRequest& r) { return AnswerModal(r); };
+}
+
+ScriptRunner::~ScriptRunner() {
+  if (started_ && !closed_) form_->FormDestroy();
+  if (Form1 == form_.get()) Form1 = nullptr;
+}
+
+bool ScriptRunner::Start() {
+  try {
+    form_->FormCreate();
+  } catch (const tk::Error& error) {
+    out_ << "{\"error\": " << Quote(error.what()) << "}\n";
+    form_->FormDestroy();
+    closed_ = true;
+    return false;
+  }
+  started_ = true;
+  return true;
+}
+
+tk::ModalAnswer ScriptRunner::AnswerModal(const tk::ModalRequest& request) {
+  const bool box = request.Type == tk::ModalRequest::Kind::MessageBox;
+  auto& queue = box ? boxAnswers_ : dialogAnswers_;
+  if (queue.empty()) {
+    std::string what = box ? "message box " + Quote(request.Text) : std::string("file dialog");
+    out_ << "{\"error\": " << Quote("no answer queued for the " + what) << "}\n";
+    throw NoAnswer(what);
+  }
+  tk::ModalAnswer answer = queue.front();
+  queue.pop_front();
+  if (box) {
+    out_ << "{\"box\": {\"text\": " << Quote(request.Text) << ", \"caption\": " << Quote(request.Caption)
+         << ", \"buttons\": "
+         << (request.ButtonSet == tk::Buttons::YesNo ? "[\"Yes\", \"No\"]" : "[\"OK\"]")
+         << ", \"answer\": \"" << ResultName(answer.Result) << "\"}}\n";
+  } else {
+    out_ << "{\"dialog\": {\"kind\": \""
+         << (request.Type == tk::ModalRequest::Kind::OpenDialog ? "open" : "save")
+         << "\", \"initialdir\": " << Quote(request.InitialDir) << ", \"answer\": "
+         << (answer.Result == tk::ModalResult::Ok ? Quote(answer.Path) : std::string("\"cancel\"")) << "}}\n";
+  }
+  return answer;
+}
+
+void ScriptRunner::Close() {
+  out_ << "{\"closed\": true}\n";
+  form_->FormDestroy();
+  closed_ = true;
+}
+
+int ScriptRunner::Run(std::istream& script) {
+  std::string line;
+  int lineNo = 0;
+  while (!closed_ && std::getline(script, line)) {
+    const int status = RunLine(line, ++lineNo);
+    if (status != kOk) return status;
+  }
+  return kOk;
+}
+
+int ScriptRunner::RunLine(const std::string& line, int lineNo) {
+  std::istringstream words(line);
+  std::vector<std::string> w;
+  for (std::string s; words >> s;) w.push_back(s);
+  if (w.empty() || w[0][0] == '#') return kOk;
+  try {
+    const std::string& cmd = w[0];
+    auto need = [&](size_t n) {
+      if (w.size() < n) throw ScriptError("\"" + cmd + "\" needs " + std::to_string(n - 1) + " value(s)");
+    };
+    tk::Event e;
+    if (cmd == "seed") {
+      need(2);
+      form_->Random.Seed(uint32_t(Number(w[1], 0, 4294967295L)));
+    } else if (cmd == "move") {
+      need(3);
+      pointerX_ = int(Number(w[1], -100000, 100000));
+      pointerY_ = int(Number(w[2], -100000, 100000));
+      e.Type = tk::Event::Kind::MouseMove;
+      e.X = pointerX_;
+      e.Y = pointerY_;
+      app_->Dispatch(e);
+    } else if (cmd == "press") {
+      need(2);
+      e.Type = tk::Event::Kind::MouseDown;
+      e.X = pointerX_;
+      e.Y = pointerY_;
+      if (w[1] == "left") e.Button = tk::MouseButton::Left;
+      else if (w[1] == "right") e.Button = tk::MouseButton::Right;
+      else if (w[1] == "middle") e.Button = tk::MouseButton::Middle;
+      else throw ScriptError("unknown button \"" + w[1] + "\"");
+      app_->Dispatch(e);
+    } else if (cmd == "key") {
+      need(2);
+      e.Type = tk::Event::Kind::KeyDown;
+      e.Key = uint16_t(Number(w[1], 0, 65535));
+      for (size_t i = 2; i < w.size(); ++i) {
+        if (w[i] == "shift") e.Shift.Shift = true;
+        else if (w[i] == "ctrl") e.Shift.Ctrl = true;
+        else if (w[i] == "alt") e.Shift.Alt = true;
+        else throw ScriptError("unknown modifier \"" + w[i] + "\"");
+      }
+      app_->Dispatch(e);
+    } else if (cmd == "wait") {
+      need(2);
+      app_->AdvanceBy(tk::Millis(Number(w[1], 0, 100000000)));
+    } else if (cmd == "box") {
+      need(2);
+      tk::ModalAnswer a;
+      if (w[1] == "yes") a.Result = tk::ModalResult::Yes;
+      else if (w[1] == "no") a.Result = tk::ModalResult::No;
+      else if (w[1] == "ok") a.Result = tk::ModalResult::Ok;
+      else throw ScriptError("unknown box answer \"" + w[1] + "\"");
+      if (w.size() >= 4 && w[2] == "hold") a.HoldMs = tk::Millis(Number(w[3], 0, 100000000));
+      boxAnswers_.push_back(a);
+    } else if (cmd == "dialog") {
+      need(2);
+      tk::ModalAnswer a;
+      if (w[1] == "cancel") {
+        a.Result = tk::ModalResult::Cancel;
+      } else {
+        // The path is the rest of the line, spaces included.
+        a.Result = tk::ModalResult::Ok;
+        a.Path = line.substr(line.find(w[1]));
+        while (!a.Path.empty() && (a.Path.back() == ' ' || a.Path.back() == '\r')) a.Path.pop_back();
+      }
+      dialogAnswers_.push_back(a);
+    } else if (cmd == "dump") {
+      out_ << DumpJson() << "\n";
+    } else if (cmd == "shot") {
+      need(2);
+      if (!tk::SaveFrame(app_->ComposeFrame(), w[1])) throw ScriptError("cannot write \"" + w[1] + "\"");
+    } else {
+      throw ScriptError("unknown command \"" + cmd + "\"");
+    }
+  } catch (const ScriptError& error) {
+    out_ << "{\"error\": " << Quote("line " + std::to_string(lineNo) + ": " + error.what()) << "}\n";
+    return kScriptError;
+  } catch (const NoAnswer&) {
+    return kNoAnswer;
+  }
+  if (app_->Terminated() && !closed_) Close();
+  return kOk;
+}
+
+std::string ScriptRunner::DumpJson() {
+  const TGameState& g = form_->Game;
+  std::ostringstream j;
+  j << "{\"ScreenMode\": " << int(g.ScreenMode) << ", \"ViewCols\": " << int(g.ViewCols)
+    << ", \"ViewRows\": " << int(g.ViewRows) << ", \"ScrollX\": " << g.ScrollX << ", \"ScrollY\": " << g.ScrollY
+    << ", \"MenuHover\": " << int(g.MenuHover) << ", \"TutorialPage\": " << int(g.TutorialPage)
+    << ", \"MouseX\": " << g.MouseX << ", \"MouseY\": " << g.MouseY << ", \"MapMouseY\": " << g.MapMouseY
+    << ", \"MaxX\": " << g.MaxX << ", \"MaxY\": " << g.MaxY << ", \"Start1X\": " << g.Start1X
+    << ", \"Start1Y\": " << g.Start1Y << ", \"Start2X\": " << g.Start2X << ", \"Start2Y\": " << g.Start2Y
+    << ", \"Start1Set\": " << Bool(g.Start1Set) << ", \"Start2Set\": " << Bool(g.Start2Set)
+    << ", \"EditMode\": " << Bool(g.EditMode) << ", \"EditorTool\": " << int(g.EditorTool)
+    << ", \"TerrainClass\": " << int(g.TerrainClass) << ", \"LevelChanged\": " << Bool(g.LevelChanged)
+    << ", \"AppDir\": " << Quote(g.AppDir) << ", \"CurrentPlayer\": " << int(g.CurrentPlayer)
+    << ", \"Round\": " << g.Round << ", \"MoveAvailable\": " << Bool(g.MoveAvailable)
+    << ", \"SwapAvailable\": " << Bool(g.SwapAvailable) << ", \"Selected\": " << Bool(g.Selected)
+    << ", \"SelX\": " << g.SelX << ", \"SelY\": " << g.SelY << ", \"CarryElement\": " << int(g.CarryElement)
+    << ", \"CarryUnits\": " << int(g.CarryUnits) << ", \"CarryFromX\": " << g.CarryFromX
+    << ", \"CarryFromY\": " << g.CarryFromY << ", \"Resources\": [";
+  for (int e = 0; e < 3; ++e) {
+    j << (e ? ", " : "") << "[" << g.Resources[e][1] << ", " << g.Resources[e][2] << "]";
+  }
+  j << "], \"Winner\": " << int(g.Winner) << ", \"ArrowPhase\": " << int(g.ArrowPhase)
+    << ", \"WarnPhase\": " << int(g.WarnPhase) << ", \"SnakeAnim\": [";
+  for (int p = 1; p <= 2; ++p) {
+    const TSnakeAnim& a = g.SnakeAnim[p];
+    j << (p > 1 ? ", " : "") << "{\"Kind\": " << int(a.Kind) << ", \"Frame\": " << int(a.Frame)
+      << ", \"Step\": " << int(a.Step) << "}";
+  }
+  j << "], \"Map\": [";
+  for (int x = 0; x <= g.MaxX; ++x) {
+    j << (x ? ", " : "") << "[";
+    for (int y = 0; y <= g.MaxY; ++y) {
+      const TCell& c = g.Map[x][y];
+      j << (y ? ", " : "") << "[" << int(c.Terrain) << ", " << int(c.Element) << ", " << int(c.Life) << ", "
+        << int(c.Owner) << ", " << int(c.Units) << "]";
+    }
+    j << "]";
+  }
+  const TForm1& f = *form_;
+  j << "], \"Timers\": {\"FrameTimer\": " << Bool(f.FrameTimer.Enabled())
+    << ", \"RechtsTimer\": " << Bool(f.RechtsTimer.Enabled()) << ", \"PfeilTimer\": " << Bool(f.PfeilTimer.Enabled())
+    << ", \"WarnTimer\": " << Bool(f.WarnTimer.Enabled()) << ", \"WarnTimer2\": " << Bool(f.WarnTimer2.Enabled())
+    << ", \"SchlangenTimer1\": " << Bool(f.SchlangenTimer1.Enabled()) << "}, \"Spin\": {\"UpDown1\": {\"Position\": "
+    << f.UpDown1.Position() << ", \"Visible\": " << Bool(f.UpDown1.Visible)
+    << "}, \"UpDown2\": {\"Position\": " << f.UpDown2.Position() << ", \"Visible\": " << Bool(f.UpDown2.Visible)
+    << "}}}";
+  return j.str();
+}
