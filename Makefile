@@ -1,0 +1,67 @@
+# Two commands do everything on a fresh Debian 12 machine:
+#   make play   install what is missing, build, start the game
+#   make test   install what is missing, build, run every test
+BUILD      ?= build
+BUILD_ASAN ?= build-asan
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+GAME_DIR   := $(BUILD)/game
+
+# Debian packages the build, the game and the tests need.
+PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
+            libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libfontconfig-dev \
+            libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils ccache
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: play test build deps unit asan e2e fuzz bench font music levels clean
+
+play: build
+	cd $(GAME_DIR) && ./kessarine
+
+test: deps
+	$(MAKE) unit
+	$(MAKE) asan
+	$(MAKE) e2e
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+unit: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+asan: deps
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DKESSARINE_SANITIZE=ON
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+e2e: build
+	tests/e2e/run.sh $(GAME_DIR)
+
+bench: deps
+	cmake -S . -B $(BUILD) -DKESSARINE_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	$(BUILD)/bench/kessarine_bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
+
+fuzz: deps
+	fuzz/run.sh
+
+# Remade by hand only: they need tools the game itself does not.
+font:
+	/usr/bin/python3 tools/fontgen/build_font.py
+
+music:
+	tools/musicgen/render.sh
+
+levels: build
+	$(BUILD)/tools/leveltool/kessarine-level check --strict $(GAME_DIR)/Level/*.gjl
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN)
