@@ -235,8 +235,8 @@ def _ppem_f26dot6():
 
 def control_value_program():
     return b"".join([
-        # Declare the font ClearType-aware, so that FreeType's v40 interpreter
-        # lets the glyph programs move points across the baseline direction too.
+        # Declare the font ClearType-aware: FreeType's v40 interpreter then
+        # applies horizontal moves too, not only vertical ones.
         push(4, 3), bytes([INSTCTRL]),
         # Dropout control for the tiny sizes where pixels shrink below one dot.
         push(0x01FF), bytes([SCANCTRL]), push(1), bytes([SCANTYPE]),
