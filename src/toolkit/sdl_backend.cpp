@@ -9,35 +9,58 @@
 
 namespace tk {
 
-namespace {
-
-uint16_t VirtualKey(SDL_Keycode key) {
+uint16_t VirtualKeyFromSdl(int32_t key) {
   if (key >= SDLK_a && key <= SDLK_z) return uint16_t('A' + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return uint16_t('0' + (key - SDLK_0));
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return uint16_t(vk::Numpad0 + 1 + (key - SDLK_KP_1));
   if (key >= SDLK_F1 && key <= SDLK_F12) return uint16_t(vk::F1 + (key - SDLK_F1));
   switch (key) {
-    case SDLK_KP_0: return vk::Numpad0;
-    case SDLK_ESCAPE: return vk::Escape;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return vk::Return;
-    case SDLK_BACKSPACE: return vk::Back;
-    case SDLK_TAB: return vk::Tab;
-    case SDLK_SPACE: return vk::Space;
-    case SDLK_LEFT: return vk::Left;
-    case SDLK_RIGHT: return vk::Right;
-    case SDLK_UP: return vk::Up;
-    case SDLK_DOWN: return vk::Down;
-    case SDLK_PAGEUP: return vk::Prior;
-    case SDLK_PAGEDOWN: return vk::Next;
-    case SDLK_HOME: return vk::Home;
-    case SDLK_END: return vk::End;
-    case SDLK_DELETE: return vk::Delete;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::Shift;
-    case SDLK_LCTRL: case SDLK_RCTRL: return vk::Control;
-    case SDLK_LALT: case SDLK_RALT: return vk::Menu;
-    default: return 0;
+    case SDLK_KP_0:
+      return vk::Numpad0;
+    case SDLK_ESCAPE:
+      return vk::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return vk::Return;
+    case SDLK_BACKSPACE:
+      return vk::Back;
+    case SDLK_TAB:
+      return vk::Tab;
+    case SDLK_SPACE:
+      return vk::Space;
+    case SDLK_LEFT:
+      return vk::Left;
+    case SDLK_RIGHT:
+      return vk::Right;
+    case SDLK_UP:
+      return vk::Up;
+    case SDLK_DOWN:
+      return vk::Down;
+    case SDLK_PAGEUP:
+      return vk::Prior;
+    case SDLK_PAGEDOWN:
+      return vk::Next;
+    case SDLK_HOME:
+      return vk::Home;
+    case SDLK_END:
+      return vk::End;
+    case SDLK_DELETE:
+      return vk::Delete;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return vk::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return vk::Control;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return vk::Menu;
+    default:
+      return 0;
   }
 }
+
+namespace {
 
 ShiftState Modifiers() {
   ShiftState s;
@@ -82,7 +105,9 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
-Millis SdlBackend::Now() { return SDL_GetTicks64(); }
+Millis SdlBackend::Now() {
+  return SDL_GetTicks64();
+}
 
 bool SdlBackend::ChangeDisplayMode(int width, int height) {
   SDL_DisplayMode desktop{};
@@ -119,10 +144,14 @@ bool SdlBackend::Translate(const void* raw, Event& event) {
       event.Y = p.Y;
       event.Clicks = e.button.clicks;
       event.Shift = Modifiers();
-      if (e.button.button == SDL_BUTTON_LEFT) event.Button = MouseButton::Left;
-      else if (e.button.button == SDL_BUTTON_RIGHT) event.Button = MouseButton::Right;
-      else if (e.button.button == SDL_BUTTON_MIDDLE) event.Button = MouseButton::Middle;
-      else return false;
+      if (e.button.button == SDL_BUTTON_LEFT)
+        event.Button = MouseButton::Left;
+      else if (e.button.button == SDL_BUTTON_RIGHT)
+        event.Button = MouseButton::Right;
+      else if (e.button.button == SDL_BUTTON_MIDDLE)
+        event.Button = MouseButton::Middle;
+      else
+        return false;
       return true;
     }
     case SDL_MOUSEWHEEL:
@@ -131,7 +160,7 @@ bool SdlBackend::Translate(const void* raw, Event& event) {
       return e.wheel.y != 0;
     case SDL_KEYDOWN:
       event.Type = Event::Kind::KeyDown;
-      event.Key = VirtualKey(e.key.keysym.sym);
+      event.Key = VirtualKeyFromSdl(e.key.keysym.sym);
       event.Shift = Modifiers();
       return event.Key != 0;
     case SDL_TEXTINPUT:
@@ -148,7 +177,8 @@ bool SdlBackend::WaitEvent(Event& event, Millis deadline) {
     const Millis now = Now();
     const Millis wait = deadline > now ? deadline - now : 0;
     SDL_Event e;
-    const int got = wait == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, int(std::min<Millis>(wait, INT_MAX)));
+    const int got =
+        wait == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, int(std::min<Millis>(wait, INT_MAX)));
     if (!got) return false;
     if (Translate(&e, event)) return true;
   }

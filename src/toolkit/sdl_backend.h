@@ -1,6 +1,8 @@
 // The real window: borderless fullscreen on the desktop, the game's frame
 // scaled to fit with letterboxing.
 #pragma once
+#include <cstdint>
+
 #include "toolkit/backend.h"
 
 struct SDL_Window;
@@ -8,6 +10,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace tk {
+
+// The virtual-key code of an SDL key (letters by their capital, main-row
+// digits 48..57, keypad digits 96..105); 0 for keys the game has no code for.
+uint16_t VirtualKeyFromSdl(int32_t sdlKey);
 
 class SdlBackend : public Backend {
  public:

@@ -1,0 +1,157 @@
+#include "toolkit/app.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/headless_backend.h"
+#include "toolkit/sdl_backend.h"
+#include "toolkit/timer.h"
+
+namespace {
+
+struct RecordingForm : tk::Form {
+  using tk::Form::Form;
+  std::vector<std::string> log;
+  void OnMouseMove(tk::ShiftState, int x, int y) override {
+    log.push_back("move " + std::to_string(x) + " " + std::to_string(y));
+  }
+  void OnMouseDown(tk::MouseButton b, tk::ShiftState, int, int) override {
+    log.push_back("down " + std::to_string(int(b)));
+  }
+  void OnKeyDown(uint16_t& key, tk::ShiftState s) override {
+    log.push_back("key " + std::to_string(key) + (s.Ctrl ? " ctrl" : ""));
+  }
+};
+
+class ToolkitTest : public ::testing::Test {
+ protected:
+  tk::HeadlessBackend backend;
+  tk::Application app{backend};
+  RecordingForm form{app};
+  std::vector<std::string> fired;
+  void SetUp() override { app.SetMainForm(&form); }
+  void Track(tk::Timer& t, const std::string& name) {
+    t.OnTimer = [this, name, &t] {
+      fired.push_back(name + "@" + std::to_string(app.Now()));
+      (void)t;
+    };
+  }
+};
+
+TEST_F(ToolkitTest, TimersFireOnTheVirtualClockInDeclarationOrderWhenDueTogether) {
+  tk::Timer a(app, 40, true), b(app, 60, true), c(app, 120, false);
+  Track(a, "a");
+  Track(b, "b");
+  Track(c, "c");
+  app.AdvanceBy(120);
+  EXPECT_EQ(fired, (std::vector<std::string>{"a@40", "b@60", "a@80", "a@120", "b@120"}));
+  EXPECT_EQ(app.Now(), 120u);
+}
+
+TEST_F(ToolkitTest, EnablingStartsTheIntervalFromNowAndDisablingStopsIt) {
+  tk::Timer a(app, 100, false);
+  Track(a, "a");
+  app.AdvanceBy(30);
+  a.SetEnabled(true);
+  app.AdvanceBy(150);
+  a.SetEnabled(false);
+  app.AdvanceBy(500);
+  EXPECT_EQ(fired, (std::vector<std::string>{"a@130"}));
+}
+
+TEST_F(ToolkitTest, ATimerSwitchedOnByAnotherStartsAtThatMoment) {
+  tk::Timer first(app, 300, true), second(app, 100, false);
+  first.OnTimer = [&] {
+    fired.push_back("first@" + std::to_string(app.Now()));
+    first.SetEnabled(false);
+    second.SetEnabled(true);
+  };
+  Track(second, "second");
+  app.AdvanceBy(500);
+  EXPECT_EQ(fired, (std::vector<std::string>{"first@300", "second@400", "second@500"}));
+}
+
+TEST_F(ToolkitTest, TimersKeepFiringWhileAMessageBoxIsHeldOpen) {
+  tk::Timer frame(app, 40, true);
+  Track(frame, "frame");
+  tk::ModalRequest asked;
+  backend.OnModal = [&](const tk::ModalRequest& r) {
+    asked = r;
+    return tk::ModalAnswer{tk::ModalResult::Yes, {}, 100};
+  };
+  EXPECT_EQ(app.MessageBox("Exit program?", "Continue?", tk::Buttons::YesNo), tk::ModalResult::Yes);
+  EXPECT_EQ(asked.Text, "Exit program?");
+  EXPECT_EQ(asked.Caption, "Continue?");
+  EXPECT_EQ(asked.ButtonSet, tk::Buttons::YesNo);
+  EXPECT_EQ(fired, (std::vector<std::string>{"frame@40", "frame@80"}));
+}
+
+TEST_F(ToolkitTest, EventsReachTheFormAndPressesOnAVisibleControlStayThere) {
+  tk::SpinControl spin(form);
+  spin.Left = 240;
+  spin.Top = 0;
+  spin.Width = 25;
+  spin.Height = 33;
+  spin.Min = 10;
+  spin.Max = 20;
+  spin.SetDesignPosition(15);
+  tk::Event e;
+  e.Type = tk::Event::Kind::MouseDown;
+  e.X = 250;
+  e.Y = 5;
+  app.Dispatch(e);  // upper arrow: the control steps, the form hears nothing
+  EXPECT_EQ(spin.Position(), 16);
+  spin.Visible = false;
+  app.Dispatch(e);
+  e.Type = tk::Event::Kind::MouseMove;
+  e.X = 7;
+  e.Y = 9;
+  app.Dispatch(e);
+  e.Type = tk::Event::Kind::KeyDown;
+  e.Key = 'S';
+  e.Shift.Ctrl = true;
+  app.Dispatch(e);
+  EXPECT_EQ(form.log, (std::vector<std::string>{"down 0", "move 7 9", "key 83 ctrl"}));
+}
+
+TEST_F(ToolkitTest, SpinControlRefusesStepsOutsideItsRangeAndAsksBeforeChanging) {
+  tk::SpinControl spin(form);
+  spin.Min = 10;
+  spin.Max = 12;
+  spin.SetDesignPosition(11);
+  std::vector<int> asked;
+  bool allow = true;
+  spin.OnChangingEx = [&](bool& ok, int16_t value, tk::UpDownDirection) {
+    asked.push_back(value);
+    ok = allow;
+  };
+  spin.Step(tk::UpDownDirection::Up);
+  spin.Step(tk::UpDownDirection::Up);  // 13 is outside: refused before the event
+  EXPECT_EQ(spin.Position(), 12);
+  allow = false;
+  spin.Step(tk::UpDownDirection::Down);  // the handler refuses
+  EXPECT_EQ(spin.Position(), 12);
+  allow = true;
+  spin.SetPosition(0);  // set by the program: no range test
+  EXPECT_EQ(spin.Position(), 0);
+  spin.Step(tk::UpDownDirection::Down);
+  spin.Step(tk::UpDownDirection::Up);  // back towards the range
+  EXPECT_EQ(spin.Position(), 1);
+  EXPECT_EQ(asked, (std::vector<int>{12, 11, 0, 1}));
+}
+
+TEST(VirtualKeys, SdlKeysMapToTheCodesTheGameExpects) {
+  const std::vector<std::pair<SDL_Keycode, uint16_t>> table = {
+      {SDLK_ESCAPE, 27},   {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_a, 'A'},   {SDLK_n, 78},
+      {SDLK_s, 83},        {SDLK_l, 76},      {SDLK_q, 81},        {SDLK_w, 87},    {SDLK_e, 69},
+      {SDLK_1, 49},        {SDLK_9, 57},      {SDLK_0, 48},        {SDLK_KP_1, 97}, {SDLK_KP_0, 96},
+      {SDLK_BACKSPACE, 8}, {SDLK_F13, 0}};
+  for (auto [sdl, code] : table) EXPECT_EQ(tk::VirtualKeyFromSdl(sdl), code) << SDL_GetKeyName(sdl);
+}
+
+}  // namespace
