@@ -163,4 +163,67 @@ void add_grain(cairo_surface_t* s, double amount, std::uint32_t seed) {
   cairo_surface_mark_dirty(s);
 }
 
+// Small faceted hexagonal gem, as used on buttons and frames.
+void gem(cairo_t* cr, double cx, double cy, double size, const Shades& c, bool glow) {
+  const auto hex = hex_corners(cx - size / 2, cy - size / 2, size);
+  poly_path(cr, hex);
+  set(cr, pal::ink);
+  cairo_fill(cr);
+  const auto inner = inset(hex, 1.6);
+  poly_path(cr, inner);
+  const Rgb base = glow ? lighten(c.base, 0.25) : c.base;
+  fill_light(cr, cx - size / 2, cy - size / 2, cx + size / 2, cy + size / 2,
+             lighten(c.light, glow ? 0.5 : 0.2), base, c.dark);
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - size * 0.18, cy - size * 0.22);
+  cairo_line_to(cr, cx - size * 0.05, cy - size * 0.3);
+  set(cr, pal::white, 0.9);
+  cairo_set_line_width(cr, size * 0.1);
+  cairo_stroke(cr);
+}
+
+// Curved arrow between two points that bulges by `bend` to the left of its direction.
+void curved_arrow(cairo_t* cr, Pt from, Pt to, double bend, Shades colour, double width) {
+  const double mx = (from.x + to.x) / 2, my = (from.y + to.y) / 2;
+  const double dx = to.x - from.x, dy = to.y - from.y, len = std::hypot(dx, dy);
+  const Pt ctrl{mx + dy / len * bend, my - dx / len * bend};
+  // Direction at the head of a quadratic curve: from the control point to the end.
+  const double hx = to.x - ctrl.x, hy = to.y - ctrl.y, hl = std::hypot(hx, hy);
+  const double ux = hx / hl, uy = hy / hl;
+  const double head = 2.5 * width;
+  const Pt base{to.x - ux * head, to.y - uy * head};
+  auto body = [&] {
+    cairo_new_path(cr);
+    cairo_move_to(cr, from.x, from.y);
+    cairo_curve_to(cr, from.x + (ctrl.x - from.x) * 2 / 3, from.y + (ctrl.y - from.y) * 2 / 3,
+                   base.x + (ctrl.x - base.x) * 2 / 3, base.y + (ctrl.y - base.y) * 2 / 3, base.x, base.y);
+  };
+  auto tip = [&] {
+    cairo_new_path(cr);
+    cairo_move_to(cr, to.x, to.y);
+    cairo_line_to(cr, base.x - uy * 1.75 * width, base.y + ux * 1.75 * width);
+    cairo_line_to(cr, base.x + uy * 1.75 * width, base.y - ux * 1.75 * width);
+    cairo_close_path(cr);
+  };
+  cairo_save(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  body();
+  set(cr, pal::ink);
+  cairo_set_line_width(cr, width + 3.6);
+  cairo_stroke(cr);
+  tip();
+  cairo_set_line_width(cr, 3);
+  cairo_stroke_preserve(cr);
+  cairo_fill(cr);
+  body();
+  set(cr, colour.base);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+  tip();
+  set(cr, colour.light);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 }  // namespace art

@@ -66,6 +66,10 @@ void fill_outline(cairo_t* cr, Rgb fill, double line, Rgb outline = pal::ink);
 // A glossy plate: outlined rounded rectangle with a bevel lit from the top left.
 void bevel_plate(cairo_t* cr, double x, double y, double w, double h, double r, Rgb face, Rgb rim,
                  double rim_width);
+// Small faceted hexagonal gem centred at (cx, cy).
+void gem(cairo_t* cr, double cx, double cy, double size, const Shades& c, bool glow);
+// Curved arrow from one point to another that bulges by `bend` to the left of its direction.
+void curved_arrow(cairo_t* cr, Pt from, Pt to, double bend, Shades colour, double width);
 // Fine grain over a whole opaque picture, so large areas do not look flat.
 void add_grain(cairo_surface_t* s, double amount, std::uint32_t seed);
 

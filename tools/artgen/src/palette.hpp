@@ -9,6 +9,11 @@ struct Rgb {
   double r, g, b;
 };
 
+// Three tones of one colour: lit side, body, shaded side.
+struct Shades {
+  Rgb light, base, dark;
+};
+
 constexpr Rgb rgb(int r, int g, int b) {
   return Rgb{r / 255.0, g / 255.0, b / 255.0};
 }

@@ -102,6 +102,8 @@ class Painter {
   ~Painter() { cairo_restore(cr_); }
 
   void draw(const Pose& pose);
+  // A free body along a curve in plain coordinates, ending in the head.
+  void draw_ribbon(const std::vector<Pt>& body, double width, double head_scale);
 
  private:
   // Geometry is laid out facing right and mirrored for the left-facing snake; light and shading are
@@ -115,8 +117,9 @@ class Painter {
   }
   void plain() { cairo_set_matrix(cr_, &base_); }
   void head_space(const Pose& pose) {
-    mirrored();
-    cairo_translate(cr_, pose.head.x, pose.head.y);
+    plain();
+    cairo_translate(cr_, dir_ > 0 || free_ ? pose.head.x : kSnakeW - pose.head.x, pose.head.y);
+    cairo_scale(cr_, dir_, 1);
     cairo_rotate(cr_, pose.tilt * M_PI / 180);
   }
   // Current path, as seen in plain space.
@@ -167,6 +170,7 @@ class Painter {
   int dir_;
   Skin skin_;
   cairo_matrix_t base_;
+  bool free_ = false;  // positions are given in plain space, not mirrored
 };
 
 void Painter::spots(cairo_path_t* p, double w, double every, double skip_start) {
@@ -634,7 +638,34 @@ void Painter::draw(const Pose& pose) {
   if (pose.stars > 0) stars(pose, pose.stars);
 }
 
+void Painter::draw_ribbon(const std::vector<Pt>& body, double width, double head_scale) {
+  free_ = true;
+  plain();
+  cairo_new_path(cr_);
+  spline_path(cr_, body, false);
+  cairo_path_t* p = take_path();
+  tube(p, width);
+  spots(p, width, width * 0.8, width * 0.5);
+  cairo_path_destroy(p);
+  const Pt end = body.back(), before = body[body.size() - 2];
+  const double angle = std::atan2(end.y - before.y, (end.x - before.x) * dir_) * 180 / M_PI;
+  Pose pose{{}, end, angle * 0.5, Eyes::kOpen, Mouth::kTongue, 13, false, 0, 0};
+  cairo_save(cr_);
+  cairo_translate(cr_, end.x, end.y);
+  cairo_scale(cr_, head_scale, head_scale);
+  cairo_translate(cr_, -end.x, -end.y);
+  cairo_get_matrix(cr_, &base_);
+  head(pose);
+  cairo_restore(cr_);
+}
+
 }  // namespace
+
+void draw_snake_ribbon(cairo_t* cr, const std::vector<Pt>& body, double width, int player,
+                       double head_scale) {
+  Painter painter(cr, 0, 0, 1, player);
+  painter.draw_ribbon(body, width, head_scale);
+}
 
 void draw_snake(cairo_t* cr, double x, double y, int player, int kind, int frame, double scale) {
   Painter painter(cr, x, y, scale, player);

@@ -9,10 +9,6 @@ namespace art {
 
 constexpr int kTileSize = 64;
 
-struct Shades {
-  Rgb light, base, dark;
-};
-
 // Owner 0 neutral stone, 1 blue, 2 orange.
 Shades owner_shades(int owner);
 // Ground colours of a kind of land: variant 0 meadow, 1 marsh, 2 hills; age 0 fresh, 1 ripe, 2 withered.

@@ -19,6 +19,7 @@ void draw_panel(cairo_t* cr, double x, double y);
 // Light parchment behind the menu, tutorial and credits.
 void draw_menu_background(cairo_t* cr, int w, int h);
 // Calm dark water behind the map.
+void draw_water(cairo_t* cr, double x, double y, double w, double h);
 void draw_map_background(cairo_t* cr, int w, int h);
 
 }  // namespace art
