@@ -11,6 +11,12 @@
       Compares a decoded MP3 with the WAV that went into the encoder:
       length, leading silence, time offset, and the loop seam.
 
+  loopmix.py seams CAPTURE.raw DECODED.wav
+      CAPTURE is what SDL2_mixer played with the file looped (raw 16-bit
+      stereo at the file's rate); compares one second either side of every
+      loop seam with the decoded file repeated end to end. Exit status 1 if
+      they differ or no seam was captured.
+
 Pure standard library so the render needs nothing beyond the synth and the
 encoder.
 """
@@ -201,7 +207,45 @@ def cmd_check(decoded_path, reference_path):
     report("decoded", rate, ch, dec)
 
 
+def compare_seams(capture, reference, channels, rate):
+    """-> (start offset, [(seam frame, max abs difference)]) for int16 arrays."""
+    frames = len(reference) // channels
+    lead = leading_silence(capture, channels, threshold=0.5)
+    seams = []
+    k = 1
+    while (lead + k * frames + rate) * channels <= len(capture):
+        base = lead + k * frames
+        worst = 0
+        for i in range(-rate, rate):
+            j = (i % frames) * channels
+            at = (base + i) * channels
+            for c in range(channels):
+                worst = max(worst, abs(capture[at + c] - reference[j + c]))
+        seams.append((base, worst))
+        k += 1
+    return lead, seams
+
+
+def cmd_seams(capture_path, reference_path):
+    rate, ch, ref = read_wav(reference_path)
+    ref16 = array.array("h", (int(round(v * 32768.0)) for v in ref))
+    cap = array.array("h")
+    with open(capture_path, "rb") as f:
+        cap.frombytes(f.read())
+    if sys.byteorder != "little":
+        cap.byteswap()
+    lead, seams = compare_seams(cap, ref16, ch, rate)
+    print("captured %.1f s; silence before the music starts: %d frames"
+          % (len(cap) / ch / rate, lead))
+    for base, worst in seams:
+        print("seam at %.3f s: largest difference from the file repeated: %d (16-bit units)"
+              % (base / rate, worst))
+    return 0 if seams and all(w == 0 for _b, w in seams) else 1
+
+
 def main(argv):
+    if len(argv) == 4 and argv[1] == "seams":
+        return cmd_seams(argv[2], argv[3])
     if len(argv) >= 5 and argv[1] == "fold":
         cmd_fold(*argv[2:6])
     elif len(argv) == 4 and argv[1] == "check":

@@ -2,7 +2,7 @@
 """The game's background music, "Hex Tide", written out as a score.
 
 D Dorian, 4/4 at 80 bpm, 32 bars = 96 s, looped forever by the game.
-Form: A (8 bars) - A2 (8) - B (8) - A' (8). The last bar is an A7sus4 -> Am
+Form: A (8 bars) - A2 (8) - B (8) - A' (8). The last bar is an A7sus4 -> Am7
 half cadence that falls back into the Dm9 of bar 1, so the loop has no
 "ending" to trip over.
 
@@ -84,14 +84,13 @@ def parse_line(text, start_beat=0.0):
 VOICINGS = {
     # name:    pad                  arp (low to high)
     "Dm9": ([53, 57, 60, 64], [50, 57, 64, 65, 69]),
-    "G/B": ([55, 59, 62, 64], [47, 55, 62, 64, 67]),
+    "G6/B": ([55, 59, 62, 64], [47, 55, 62, 64, 67]),
     "Cmaj7": ([55, 59, 60, 64], [48, 55, 59, 64, 67]),
     "Am7": ([55, 57, 60, 64], [45, 52, 60, 64, 67]),
     "Fmaj7": ([53, 57, 60, 64], [41, 48, 57, 64, 69]),
     "G6": ([55, 59, 62, 64], [43, 50, 59, 62, 64]),
     "Em7": ([55, 59, 62, 64], [40, 47, 55, 62, 67]),
     "A7sus4": ([55, 57, 62, 64], [45, 52, 55, 62, 64]),
-    "Am": ([55, 57, 60, 64], [45, 52, 57, 60, 64]),
     "G/F": ([55, 59, 62, 64], [41, 50, 55, 59, 62]),
     "Dm7": ([53, 57, 60, 62], [50, 57, 60, 65, 69]),
     "Cmaj7/E": ([55, 59, 60, 64], [40, 48, 55, 60, 64]),
@@ -99,8 +98,8 @@ VOICINGS = {
     "G": ([55, 59, 62], [43, 50, 55, 59, 62]),
 }
 
-CHORDS_A = [("Dm9", 4), ("G/B", 4), ("Cmaj7", 4), ("Am7", 4),
-            ("Fmaj7", 4), ("G6", 4), ("Em7", 4), ("A7sus4", 2), ("Am", 2)]
+CHORDS_A = [("Dm9", 4), ("G6/B", 4), ("Cmaj7", 4), ("Am7", 4),
+            ("Fmaj7", 4), ("G6", 4), ("Em7", 4), ("A7sus4", 2), ("Am7", 2)]
 CHORDS_B = [("Fmaj7", 4), ("G/F", 4), ("Em7", 4), ("Am7", 4),
             ("Dm7", 4), ("Cmaj7/E", 4), ("Fmaj7", 4), ("Gsus4", 2), ("G", 2)]
 
