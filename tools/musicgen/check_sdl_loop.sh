@@ -23,4 +23,4 @@ fi
 # seconds of wall time give several loops.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/capture.raw" SDL_DISKAUDIODELAY=0 \
     "$WORK/play" "$MUSIC" "${PLAY_MS:-3000}" 2>/dev/null
-python3 "$HERE/loopmix.py" seams "$WORK/capture.raw" "$WORK/decoded.wav"
+"${PYTHON:-/usr/bin/python3}" "$HERE/loopmix.py" seams "$WORK/capture.raw" "$WORK/decoded.wav"

@@ -10,17 +10,18 @@ HERE="$ROOT/tools/musicgen"
 OUT="$ROOT/assets/music/Musik.mp3"
 SOUNDFONT=${SOUNDFONT:-/usr/share/sounds/sf2/FluidR3_GM.sf2}
 RATE=44100
+PYTHON=${PYTHON:-/usr/bin/python3}
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/musicgen.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
-for tool in python3 fluidsynth lame; do
+for tool in "$PYTHON" fluidsynth lame; do
     command -v "$tool" >/dev/null || { echo "render.sh: $tool not found" >&2; exit 1; }
 done
 [ -f "$SOUNDFONT" ] || { echo "render.sh: sound font $SOUNDFONT not found" >&2; exit 1; }
 
-python3 "$HERE/score.py" "$WORK/score.mid"
-LOOP_FRAMES=$(python3 "$HERE/score.py" --loop-frames)
+"$PYTHON" "$HERE/score.py" "$WORK/score.mid"
+LOOP_FRAMES=$("$PYTHON" "$HERE/score.py" --loop-frames)
 
 # Float output so nothing clips before we normalise; the MIDI file's end of
 # track sits past the loop end, so the reverb tail gets rendered too.
@@ -30,7 +31,7 @@ fluidsynth -ni -q -F "$WORK/render.wav" -T wav -O float -r "$RATE" -g 0.5 \
     -o synth.chorus.active=1 \
     "$SOUNDFONT" "$WORK/score.mid"
 
-python3 "$HERE/loopmix.py" fold "$WORK/render.wav" "$WORK/loop.wav" "$LOOP_FRAMES" -3
+"$PYTHON" "$HERE/loopmix.py" fold "$WORK/render.wav" "$WORK/loop.wav" "$LOOP_FRAMES" -3
 
 # CBR 160 kbit/s. LAME writes its Xing/LAME header by default, which carries
 # the encoder delay and padding so gapless decoders (mpg123) trim them. At
@@ -45,5 +46,5 @@ if command -v mpg123 >/dev/null; then
 else
     lame --quiet --decode "$OUT" "$WORK/decoded.wav"
 fi
-python3 "$HERE/loopmix.py" check "$WORK/decoded.wav" "$WORK/loop.wav"
+"$PYTHON" "$HERE/loopmix.py" check "$WORK/decoded.wav" "$WORK/loop.wav"
 ls -l "$OUT"
