@@ -22,20 +22,21 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   const int textWidth = canvas.TextWidth(text_);
   const int textHeight = std::max(canvas.TextHeight(text_), 24);
   const int width = std::clamp(textWidth + 80, 420, std::max(420, screenWidth - 20));
-  const int height = 44 + textHeight + 40 + 56;
+  const int height = 48 + textHeight + 40 + 64;
   const int left = screenWidth / 2 - width / 2;
   const int top = screenHeight / 2 - height / 2;
+  style::Shadow(canvas, Rect{left, top, left + width, top + height});
   style::Panel(canvas, Rect{left, top, left + width, top + height});
   canvas.Brush.Style = BrushStyle::Solid;
   canvas.Brush.Colour = style::kPanelLight;
-  canvas.FillRect(Rect{left + 3, top + 3, left + width - 3, top + 36});
-  style::Text(canvas, left + 14, top + 8, caption_, 14, style::kBorder);
-  style::Text(canvas, left + width / 2 - textWidth / 2, top + 52, text_, 24);
+  canvas.FillRect(Rect{left + 3, top + 3, left + width - 3, top + 42});
+  style::Text(canvas, left + 16, top + 8, caption_, 24, style::kBorder);
+  style::Text(canvas, left + width / 2 - textWidth / 2, top + 60, text_, 24);
 
-  const int buttonWidth = 110, buttonHeight = 40, gap = 24;
+  const int buttonWidth = 120, buttonHeight = 44, gap = 28;
   const int total = int(buttons_.size()) * buttonWidth + (int(buttons_.size()) - 1) * gap;
   int x = left + width / 2 - total / 2;
-  const int y = top + height - buttonHeight - 16;
+  const int y = top + height - buttonHeight - 18;
   for (size_t i = 0; i < buttons_.size(); ++i) {
     buttons_[i].Area = Rect{x, y, x + buttonWidth, y + buttonHeight};
     style::Button(canvas, buttons_[i].Area, buttons_[i].Label, int(i) == hover_);

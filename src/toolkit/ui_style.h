@@ -18,8 +18,12 @@ inline constexpr const char* kFace = "PF Arma Five";
 
 // A framed panel: border, fill.
 void Panel(Canvas& canvas, const Rect& r, Color fill = kPanel);
+// A hard drop shadow below and right of a panel.
+void Shadow(Canvas& canvas, const Rect& r);
 // A button with a centred label.
 void Button(Canvas& canvas, const Rect& r, const std::string& label, bool hover);
+// Sizes at which the pixel face lands on whole pixels.
+inline constexpr int kSmall = 14, kNormal = 24, kLarge = 36;
 // Text in the game's face with a transparent background.
 void Text(Canvas& canvas, int x, int y, const std::string& text, int points, Color colour = kText);
 

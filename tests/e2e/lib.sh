@@ -1,0 +1,95 @@
+# Helpers for end-to-end tests: the real game in a real X server, driven by
+# xdotool and checked on screenshots.
+set -euo pipefail
+
+E2E_WORK=$(mktemp -d /tmp/kessarine-e2e.XXXXXX)
+GAME_PID=""
+XVFB_PID=""
+
+e2e_cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "E2E FAIL: $*" >&2
+  [ -f "$E2E_WORK/last.png" ] && cp "$E2E_WORK/last.png" "${E2E_KEEP:-/tmp}/kessarine-e2e-failure.png" || true
+  exit 1
+}
+
+start_x() {
+  for n in $(seq 91 140); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+      XVFB_PID=$!
+      export DISPLAY=":$n"
+      for _ in $(seq 1 50); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+      done
+      kill "$XVFB_PID" 2>/dev/null || true
+    fi
+  done
+  fail "no X server could be started"
+}
+
+# start_game GAME_DIR: runs the game from its folder and waits for its window.
+start_game() {
+  (cd "$1" && SDL_AUDIODRIVER=dummy exec ./kessarine) >"$E2E_WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  for _ in $(seq 1 100); do
+    if xdotool search --onlyvisible --name "Brovak Kessarine" >/dev/null 2>&1; then
+      sleep 0.5
+      return 0
+    fi
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during start-up: $(cat "$E2E_WORK/game.log")"
+    sleep 0.1
+  done
+  fail "no game window appeared"
+}
+
+# wait_exit STATUS: the game must end with that status within a few seconds.
+wait_exit() {
+  for _ in $(seq 1 50); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      set +e
+      wait "$GAME_PID"
+      local status=$?
+      set -e
+      GAME_PID=""
+      [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the game did not end"
+}
+
+shot() {
+  sleep "${1:-0.3}"
+  import -window root "$E2E_WORK/last.png"
+}
+
+# rgb FILE X Y: the pixel as r,g,b
+rgb() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# expect_pixel X Y PICTURE PX PY WHAT: screen pixel (X, Y) shows PICTURE's pixel (PX, PY)
+expect_pixel() {
+  local want got
+  want=$(rgb "$3" "$4" "$5")
+  got=$(rgb "$E2E_WORK/last.png" "$1" "$2")
+  [ "$want" = "$got" ] || fail "$6: screen ($1,$2) is $got, expected $want from $(basename "$3") ($4,$5)"
+}
+
+width_of() { identify -format '%w' "$1"; }
+height_of() { identify -format '%h' "$1"; }
+
+click_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.15
+  xdotool click "${3:-1}"
+}
