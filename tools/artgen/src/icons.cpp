@@ -207,10 +207,11 @@ void draw_element(cairo_t* cr, double x, double y, int e, double scale) {
 }
 
 void draw_warning(cairo_t* cr, double x, double y, int frame) {
-  const double s = 0.78 + 0.11 * frame;
+  // Frame 2 is as large as fits the 32 x 32 box with its outline.
+  const double s = 0.72 + 0.11 * frame;
   const double glow = frame / 2.0;
   cairo_save(cr);
-  cairo_translate(cr, x + 16, y + 17);
+  cairo_translate(cr, x + 16, y + 17.4);
   cairo_scale(cr, s, s);
   const std::vector<Pt> tri = {{0, -15}, {15, 12}, {-15, 12}};
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -147,13 +147,64 @@ class Painter {
     cairo_restore(cr_);
   }
   // A round body along the path: outline, then shading bands shifted toward the light.
-  void tube(cairo_path_t* p, double w) {
+  // A round body along the path: outline, then shading bands shifted toward the light. An optional tail
+  // (points in plain space) continues it, tapering to a tip, in the same layers so that no seam shows.
+  void tube(cairo_path_t* p, double w, const std::vector<Pt>& tail = {}) {
     plain();
-    layer(p, 0, 0, w + 3.4, pal::ink);
-    layer(p, 0, 0, w, skin_.body.dark);
-    layer(p, -0.08 * w, -0.11 * w, 0.8 * w, skin_.body.base);
-    layer(p, -0.16 * w, -0.21 * w, 0.44 * w, mix(skin_.body.base, skin_.body.light, 0.8));
-    layer(p, -0.2 * w, -0.27 * w, 0.14 * w, pal::white, 0.55);
+    struct Layer {
+      double dx, dy, width, extra;
+      Rgb colour;
+      double alpha;
+    };
+    const Layer layers[] = {{0, 0, 1, 3.4, pal::ink, 1},
+                            {0, 0, 1, 0, skin_.body.dark, 1},
+                            {-0.08, -0.11, 0.8, 0, skin_.body.base, 1},
+                            {-0.16, -0.21, 0.44, 0, mix(skin_.body.base, skin_.body.light, 0.8), 1},
+                            {-0.2, -0.27, 0.14, 0, pal::white, 0.55}};
+    const auto stamps = taper(tail);
+    for (const Layer& l : layers) {
+      if (p != nullptr) layer(p, l.dx * w, l.dy * w, l.width * w + l.extra, l.colour, l.alpha);
+      if (stamps.empty()) continue;
+      cairo_new_path(cr_);
+      for (const auto& [pt, t] : stamps) {
+        cairo_new_sub_path(cr_);
+        cairo_arc(cr_, pt.x + l.dx * w * t, pt.y + l.dy * w * t, (l.width * w * t + l.extra) / 2, 0,
+                  2 * M_PI);
+      }
+      set(cr_, l.colour, l.alpha);
+      cairo_fill(cr_);
+    }
+  }
+  // Points every pixel along a smooth curve, each with its share of the full width.
+  std::vector<std::pair<Pt, double>> taper(const std::vector<Pt>& pts) {
+    std::vector<std::pair<Pt, double>> out;
+    if (pts.size() < 2) return out;
+    cairo_new_path(cr_);
+    spline_path(cr_, pts, false);
+    cairo_path_t* flat = cairo_copy_path_flat(cr_);
+    cairo_new_path(cr_);
+    std::vector<Pt> line;
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+      if (flat->data[i].header.type != CAIRO_PATH_CLOSE_PATH) {
+        line.push_back({flat->data[i + 1].point.x, flat->data[i + 1].point.y});
+      }
+    }
+    cairo_path_destroy(flat);
+    double total = 0;
+    for (std::size_t i = 1; i < line.size(); ++i)
+      total += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+    double run = 0;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const double seg = std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+      for (double d = 0; d < seg; d += 0.8) {
+        const double f = (run + d) / total;
+        out.push_back({{line[i - 1].x + (line[i].x - line[i - 1].x) * d / seg,
+                        line[i - 1].y + (line[i].y - line[i - 1].y) * d / seg},
+                       1.0 - 0.85 * std::pow(f, 1.2)});
+      }
+      run += seg;
+    }
+    return out;
   }
   void spots(cairo_path_t* p, double w, double every, double skip_start);
   void belly(cairo_path_t* p, double w);
@@ -290,25 +341,12 @@ void Painter::coil(double cx, double cy, double rx, double ry, double w, double 
 }
 
 void Painter::tail() {
-  // Tapering tail curling up behind the coils.
-  mirrored();
-  cairo_new_path(cr_);
-  cairo_move_to(cr_, 46, 163);
-  cairo_curve_to(cr_, 20, 170, 2, 150, 4, 126);
-  cairo_curve_to(cr_, 5, 110, 14, 98, 26, 96);
-  cairo_curve_to(cr_, 31, 95.5, 33, 100, 29, 102);
-  cairo_curve_to(cr_, 22, 104, 17, 114, 18, 126);
-  cairo_curve_to(cr_, 19, 140, 30, 146, 46, 140);
-  cairo_close_path(cr_);
-  plain();
-  cairo_path_t* p = take_path();
-  cairo_append_path(cr_, p);
-  set(cr_, pal::ink);
-  cairo_set_line_width(cr_, 3.4);
-  cairo_stroke_preserve(cr_);
-  fill_light(cr_, 0, 115, 40, 170, skin_.body.light, skin_.body.base, skin_.body.dark);
-  cairo_new_path(cr_);
-  cairo_path_destroy(p);
+  // Tapering tail curling up behind the coils, on the side away from the panel.
+  std::vector<Pt> pts = {{46, 152}, {24, 156}, {9, 142}, {8, 122}, {17, 106}, {30, 100}};
+  if (dir_ < 0) {
+    for (Pt& q : pts) q.x = kSnakeW - q.x;
+  }
+  tube(nullptr, 24, pts);
 }
 
 void Painter::eye(const Pose& pose, double x, double y, double r) {
@@ -356,13 +394,6 @@ void Painter::eye(const Pose& pose, double x, double y, double r) {
   if (pose.eyes == Eyes::kHappy) {
     // A cheek pushed up under the eye makes it smile.
     head_space(pose);
-    cairo_new_path(cr_);
-    cairo_move_to(cr_, x - rr * 1.3, y + rr * 1.3);
-    cairo_line_to(cr_, x - rr * 1.3, y + rr * 0.55);
-    cairo_curve_to(cr_, x - rr * 0.5, y - rr * 0.05, x + rr * 0.5, y - rr * 0.05, x + rr * 1.3,
-                   y + rr * 0.55);
-    cairo_line_to(cr_, x + rr * 1.3, y + rr * 1.3);
-    cairo_close_path(cr_);
     cairo_save(cr_);
     cairo_new_path(cr_);
     cairo_arc(cr_, x, y, rr + 1.7, 0, 2 * M_PI);
@@ -644,7 +675,16 @@ void Painter::draw_ribbon(const std::vector<Pt>& body, double width, double head
   cairo_new_path(cr_);
   spline_path(cr_, body, false);
   cairo_path_t* p = take_path();
-  tube(p, width);
+  // The tail continues the first stretch backwards and curls up.
+  const double dx = body[0].x - body[1].x, dy = body[0].y - body[1].y, len = std::hypot(dx, dy);
+  const Pt d{dx / len, dy / len}, up{d.y * dir_, -d.x * dir_};
+  const Pt b = body[0];
+  const std::vector<Pt> tail = {
+      b,
+      {b.x + d.x * 1.4 * width + up.x * 0.3 * width, b.y + d.y * 1.4 * width + up.y * 0.3 * width},
+      {b.x + d.x * 2.6 * width + up.x * 1.2 * width, b.y + d.y * 2.6 * width + up.y * 1.2 * width},
+      {b.x + d.x * 3.0 * width + up.x * 2.2 * width, b.y + d.y * 3.0 * width + up.y * 2.2 * width}};
+  tube(p, width, tail);
   spots(p, width, width * 0.8, width * 0.5);
   cairo_path_destroy(p);
   const Pt end = body.back(), before = body[body.size() - 2];

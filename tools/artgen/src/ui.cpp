@@ -124,8 +124,8 @@ void draw_logo(cairo_t* cr, double x, double y) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
   // Two rival snakes, one of each player's colour, meet under the title.
-  draw_snake_ribbon(cr, {{28, 196}, {80, 178}, {140, 194}, {205, 174}, {262, 188}, {314, 168}}, 21, 0, 1.0);
-  draw_snake_ribbon(cr, {{692, 196}, {640, 178}, {580, 194}, {515, 174}, {458, 188}, {406, 168}}, 21, 1, 1.0);
+  draw_snake_ribbon(cr, {{84, 190}, {128, 178}, {176, 194}, {226, 176}, {272, 188}, {316, 168}}, 21, 0, 1.0);
+  draw_snake_ribbon(cr, {{636, 190}, {592, 178}, {544, 194}, {494, 176}, {448, 188}, {404, 168}}, 21, 1, 1.0);
 
   const std::string first = "Brovak", second = "Kessarine";
   int k = 7;
@@ -134,7 +134,7 @@ void draw_logo(cairo_t* cr, double x, double y) {
     font().use(cr, k);
     w1 = text_width(cr, first);
     w2 = text_width(cr, second);
-    gap = 3 * k;
+    gap = 5 * k;
     if (w1 + gap + w2 <= kLogoW - 40) break;
   }
   const double left = std::round((kLogoW - (w1 + gap + w2)) / 2);
