@@ -15,7 +15,7 @@ namespace art {
 namespace {
 
 // The fallback face is about this many pixels per em for each font pixel of the expected pixel face.
-constexpr double kFallbackSizePerScale = 11.0;
+constexpr double kFallbackSizePerScale = 10.0;
 
 // A pixel face has every outline point on its pixel grid: the greatest common divisor of all
 // coordinates of a few glyphs is the size of one font pixel in font units.
@@ -57,8 +57,12 @@ void Font::load(const std::string& path) {
     return;
   }
   if (lib != nullptr) FT_Done_FreeType(lib);
-  std::fprintf(stderr, "kessarine-artgen: warning: font '%s' not loaded, using DejaVu Sans instead\n",
-               path.c_str());
+  if (path.empty()) {
+    std::fprintf(stderr, "kessarine-artgen: warning: no font given, using DejaVu Sans instead\n");
+  } else {
+    std::fprintf(stderr, "kessarine-artgen: warning: font '%s' not loaded, using DejaVu Sans instead\n",
+                 path.c_str());
+  }
 }
 
 Font::~Font() {
@@ -79,7 +83,7 @@ void Font::use(cairo_t* cr, int scale) const {
     if (face_ != nullptr) {
       cairo_set_font_face(cr, face_);
     } else {
-      cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+      cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     }
     cairo_set_font_size(cr, scale * kFallbackSizePerScale);
   }
