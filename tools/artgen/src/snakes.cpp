@@ -677,7 +677,7 @@ void Painter::draw_ribbon(const std::vector<Pt>& body, double width, double head
   cairo_path_t* p = take_path();
   // The tail continues the first stretch backwards and curls up.
   const double dx = body[0].x - body[1].x, dy = body[0].y - body[1].y, len = std::hypot(dx, dy);
-  const Pt d{dx / len, dy / len}, up{d.y * dir_, -d.x * dir_};
+  const Pt d{dx / len, dy / len}, up{-d.y * dir_, d.x * dir_};
   const Pt b = body[0];
   const std::vector<Pt> tail = {
       b,
