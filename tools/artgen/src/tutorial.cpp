@@ -464,7 +464,11 @@ void page_round(cairo_t* cr) {
       cairo_stroke(cr);
       cairo_restore(cr);
     }
-    if (i > 0) curved_arrow(cr, {x - step + 64 * s + 4, y0 + 45}, {x - 5, y0 + 45}, 0, kGold, 4);
+    if (i > 0) {
+      curved_arrow(cr, {x - step + 64 * s + 4, y0 + 45}, {x - 5, y0 + 45}, 0, kGold, 4);
+      label(cr, "round", x - (step - 64 * s) / 2, y0 + 30, pal::gold_light, 1);
+      label(cr, "end", x - (step - 64 * s) / 2, y0 + 72, pal::gold_light, 1);
+    }
     label(cr, i < 6 ? std::to_string(6 - i) + " left" : "gone", x + 32 * s, y0 + 140, pal::cream);
   }
   bullets(cr,
@@ -473,7 +477,7 @@ void page_round(cairo_t* cr) {
            "+2, marsh +3, hills +1.",
            "As its life runs down it ages from fresh to ripe to withered.",
            "When its life is spent the tile vanishes with its snakes.",
-           "A blinking warning sign marks tiles in their last round. Neutral tiles never change."},
+           "A blinking warning sign marks tiles in their last round. Neutral tiles never wear or grow."},
           kMargin, 370, kPageW - 2 * kMargin);
 }
 
