@@ -1,0 +1,388 @@
+#include "toolkit/file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "toolkit/app.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/fonts.h"
+#include "toolkit/form.h"
+#include "toolkit/headless_backend.h"
+#include "toolkit/message_box.h"
+#include "toolkit/timer.h"
+#include "toolkit/ui_style.h"
+
+namespace fs = std::filesystem;
+using Entry = tk::FileDialogModal::Entry;
+
+namespace {
+
+tk::Event Key(uint16_t key) {
+  tk::Event e;
+  e.Type = tk::Event::Kind::KeyDown;
+  e.Key = key;
+  return e;
+}
+
+tk::Event Text(const std::string& text) {
+  tk::Event e;
+  e.Type = tk::Event::Kind::TextInput;
+  e.Text = text;
+  return e;
+}
+
+tk::Event Click(const tk::Rect& r, int clicks = 1, tk::MouseButton button = tk::MouseButton::Left) {
+  tk::Event e;
+  e.Type = tk::Event::Kind::MouseDown;
+  e.X = r.Left + r.Width() / 2;
+  e.Y = r.Top + r.Height() / 2;
+  e.Clicks = clicks;
+  e.Button = button;
+  return e;
+}
+
+tk::Event Wheel(int delta) {
+  tk::Event e;
+  e.Type = tk::Event::Kind::MouseWheel;
+  e.WheelDelta = delta;
+  return e;
+}
+
+void Touch(const fs::path& p) {
+  std::ofstream(p) << "x";
+}
+
+// A folder of levels, other files, hidden things and sub-folders.
+class FileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::path(testing::TempDir()) /
+           ("file_dialog_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    fs::create_directories(root / "A_folder");
+    fs::create_directories(root / "b_folder");
+    fs::create_directories(root / ".hidden");
+    fs::create_directories(root / "folder.gjl");
+    for (const char* name : {"Level10.gjl", "Level2.gjl", "UPPER.GJL", "notes.txt", ".secret.gjl", "gjl"}) {
+      Touch(root / name);
+    }
+    Touch(root / "A_folder" / "inner.gjl");
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  tk::FileDialogModal Dialog(const fs::path& dir, tk::FileDialog::Kind kind = tk::FileDialog::Kind::Save) {
+    return tk::FileDialogModal(kind, "Save level", dir.string(), "Level-Datei|*.gjl");
+  }
+  static std::vector<std::string> Names(const tk::FileDialogModal& d) {
+    std::vector<std::string> names;
+    for (const Entry& e : d.Entries()) names.push_back(e.Name + (e.Folder ? "/" : ""));
+    return names;
+  }
+  static void Feed(tk::FileDialogModal& d, std::initializer_list<tk::Event> events) {
+    for (const tk::Event& e : events) d.HandleEvent(e);
+  }
+
+  fs::path root;
+};
+
+TEST(FileFilterTest, MatchesItsPatternsIgnoringCase) {
+  const tk::FileFilter levels = tk::FileFilter::Parse("Level-Datei|*.gjl");
+  EXPECT_EQ(levels.Description, "Level-Datei");
+  EXPECT_EQ(levels.Patterns, std::vector<std::string>{"*.gjl"});
+  const struct {
+    const char* name;
+    bool match;
+  } cases[] = {{"a.gjl", true}, {"A.GJL", true}, {".gjl", true},    {"a.gjl.bak", false},
+               {"gjl", false},  {"a.gj", false}, {"a.gjlx", false}, {"x.txt", false}};
+  for (const auto& c : cases) EXPECT_EQ(levels.Matches(c.name), c.match) << c.name;
+
+  const tk::FileFilter several = tk::FileFilter::Parse("Pictures|*.bmp; *.png|Other|*.txt");
+  EXPECT_EQ(several.Patterns, (std::vector<std::string>{"*.bmp", "*.png"}));
+  EXPECT_TRUE(several.Matches("x.PNG"));
+  EXPECT_FALSE(several.Matches("x.txt"));  // only the first entry counts
+  EXPECT_TRUE(tk::FileFilter::Parse("").Matches("anything"));
+  EXPECT_TRUE(tk::FileFilter::Parse("L|Level?.gjl").Matches("Level7.gjl"));
+  EXPECT_FALSE(tk::FileFilter::Parse("L|Level?.gjl").Matches("Level10.gjl"));
+}
+
+TEST(FileFilterTest, NaturalOrderComparesDigitRunsByValueAndIgnoresCase) {
+  const struct {
+    const char *a, *b;
+  } ordered[] = {
+      {"Level2", "Level10"}, {"level3", "Level4"}, {"a", "B"},        {"Level", "Level0"},
+      {"x9y", "x10a"},       {"007", "8"},         {"a1b2", "a1b10"}, {"Level1.gjl", "Level1a.gjl"}};
+  for (const auto& o : ordered) {
+    EXPECT_TRUE(tk::NaturalLess(o.a, o.b)) << o.a << " < " << o.b;
+    EXPECT_FALSE(tk::NaturalLess(o.b, o.a)) << o.b << " < " << o.a;
+  }
+  EXPECT_FALSE(tk::NaturalLess("same", "same"));
+  // Names that differ only in case still get a strict order.
+  EXPECT_NE(tk::NaturalLess("abc", "ABC"), tk::NaturalLess("ABC", "abc"));
+}
+
+TEST_F(FileDialogTest, ListsParentFoldersAndMatchingFilesSortedWithoutHiddenOnes) {
+  tk::FileDialogModal d = Dialog(root);
+  EXPECT_EQ(d.Folder(), root.string());
+  EXPECT_TRUE(d.FolderReadable());
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"../", "A_folder/", "b_folder/", "folder.gjl/", "Level2.gjl",
+                                                "Level10.gjl", "UPPER.GJL"}));
+  EXPECT_EQ(d.Selected(), -1);
+  EXPECT_EQ(d.Name(), "");
+  EXPECT_FALSE(d.Done());
+
+  // A trailing separator names the same folder; the root has no parent entry.
+  EXPECT_EQ(Dialog(root.string() + "/").Folder(), root.string());
+  EXPECT_NE(Dialog("/").Entries().front().Name, "..");
+}
+
+TEST_F(FileDialogTest, FolderThatCannotBeReadShowsNoEntriesButStillAcceptsAName) {
+  for (const fs::path& dir : {root / "missing", root / "notes.txt"}) {
+    tk::FileDialogModal d = Dialog(dir, tk::FileDialog::Kind::Open);
+    EXPECT_FALSE(d.FolderReadable()) << dir;
+    EXPECT_EQ(Names(d), std::vector<std::string>{"../"}) << dir;
+    Feed(d, {Key(tk::vk::Down), Key(tk::vk::Down), Wheel(-5), Key(tk::vk::End)});
+    EXPECT_EQ(d.Selected(), 0);
+    Feed(d, {Key(tk::vk::Return)});  // ".." leads out to the readable parent
+    EXPECT_EQ(d.Folder(), root.string());
+    EXPECT_TRUE(d.FolderReadable());
+  }
+  tk::FileDialogModal d = Dialog(root / "missing", tk::FileDialog::Kind::Open);
+  ASSERT_TRUE(tk::AddFontResource("pf_arma_five.ttf"));
+  tk::Bitmap picture;
+  picture.SetSize(1024, 768);
+  d.Paint(picture.GetCanvas(), 1024, 768);  // says so instead of failing
+  EXPECT_TRUE(picture.SaveToFile(testing::TempDir() + "/file_dialog_unreadable.bmp"));
+  Feed(d, {Text("lost"), Key(tk::vk::Return)});
+  ASSERT_TRUE(d.Accepted());
+  EXPECT_EQ(d.ChosenPath(), (root / "missing" / "lost").string());
+}
+
+TEST_F(FileDialogTest, ArrowsAndEnterWalkIntoFoldersAndBackAndAcceptAFile) {
+  tk::FileDialogModal d = Dialog(root);
+  Feed(d, {Key(tk::vk::Down), Key(tk::vk::Down)});
+  EXPECT_EQ(d.Selected(), 1);
+  EXPECT_EQ(d.Name(), "");  // a folder does not fill the name
+  Feed(d, {Key(tk::vk::Return)});
+  EXPECT_EQ(d.Folder(), (root / "A_folder").string());
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"../", "inner.gjl"}));
+  EXPECT_FALSE(d.Done());
+
+  Feed(d, {Key(tk::vk::Down), Key(tk::vk::Return)});  // ".."
+  EXPECT_EQ(d.Folder(), root.string());
+  EXPECT_EQ(d.Selected(), 1) << "the folder just left is selected";
+
+  Feed(d, {Key(tk::vk::Down), Key(tk::vk::Down), Key(tk::vk::Down)});
+  EXPECT_EQ(d.Name(), "Level2.gjl");
+  Feed(d, {Key(tk::vk::Up)});  // back onto a folder: the name stays, Enter opens the folder
+  EXPECT_EQ(d.Name(), "Level2.gjl");
+  Feed(d, {Key(tk::vk::End)});
+  EXPECT_EQ(d.Name(), "UPPER.GJL");
+  Feed(d, {Key(tk::vk::Down), Key(tk::vk::Home)});
+  EXPECT_EQ(d.Selected(), 0);
+  Feed(d, {Key(tk::vk::Next), Key(tk::vk::Up), Key(tk::vk::Return)});
+  ASSERT_TRUE(d.Accepted());
+  EXPECT_EQ(d.ChosenPath(), (root / "Level10.gjl").string());
+}
+
+TEST_F(FileDialogTest, TypedTextEditsTheNameAndEnterAcceptsItInTheCurrentFolder) {
+  tk::FileDialogModal d = Dialog(root);
+  // Letter keys also arrive as key-downs: only their text counts.
+  Feed(d, {Key('M'), Text("my"), Key('Y'), Text(" lev\x01"), Text("\xC3\xA9"), Key(tk::vk::Back),
+           Key(tk::vk::Back), Key(tk::vk::Back), Text("evel 2")});
+  EXPECT_EQ(d.Name(), "my level 2");
+  Feed(d, {Key(tk::vk::Return)});
+  ASSERT_TRUE(d.Accepted());
+  EXPECT_EQ(d.ChosenPath(), (root / "my level 2").string());
+
+  // Backspace on an empty field and Enter with nothing to accept do nothing.
+  tk::FileDialogModal empty = Dialog(root);
+  Feed(empty, {Key(tk::vk::Back), Text("   "), Key(tk::vk::Return)});
+  EXPECT_FALSE(empty.Done());
+}
+
+TEST_F(FileDialogTest, TypedNameOfAFileSelectsItAndTypedFolderNamesOpenThem) {
+  tk::FileDialogModal d = Dialog(root);
+  Feed(d, {Text("Level2.gj")});
+  EXPECT_EQ(d.Selected(), -1);
+  Feed(d, {Text("l")});
+  EXPECT_EQ(d.Selected(), 4);
+
+  const struct {
+    std::string typed;
+    fs::path folder;
+  } cases[] = {{"A_folder", root / "A_folder"},
+               {"..", root.parent_path()},
+               {"b_folder/", root / "b_folder"},
+               {(root / "A_folder").string(), root / "A_folder"},
+               {"folder.gjl", root / "folder.gjl"}};
+  for (const auto& c : cases) {
+    tk::FileDialogModal nav = Dialog(root);
+    Feed(nav, {Text(c.typed), Key(tk::vk::Return)});
+    EXPECT_FALSE(nav.Done()) << c.typed;
+    EXPECT_EQ(nav.Folder(), c.folder.string()) << c.typed;
+    EXPECT_EQ(nav.Name(), "") << c.typed;
+  }
+  tk::FileDialogModal absent = Dialog(root);
+  Feed(absent, {Text("nowhere/"), Key(tk::vk::Return)});
+  EXPECT_FALSE(absent.Done()) << "a folder that does not exist is neither opened nor chosen";
+}
+
+TEST_F(FileDialogTest, TypedNameSurvivesAFolderChangeButAPickedOneDoesNot) {
+  tk::FileDialogModal typed = Dialog(root);
+  Feed(typed, {Text("fresh"), Key(tk::vk::Down), Key(tk::vk::Down), Key(tk::vk::Return)});
+  EXPECT_EQ(typed.Folder(), (root / "A_folder").string());
+  EXPECT_EQ(typed.Name(), "fresh");
+  Feed(typed, {Key(tk::vk::Return)});  // type a name, pick its folder, Enter saves there
+  ASSERT_TRUE(typed.Accepted());
+  EXPECT_EQ(typed.ChosenPath(), (root / "A_folder" / "fresh").string());
+
+  tk::FileDialogModal picked = Dialog(root);
+  Feed(picked, {Key(tk::vk::End), Key(tk::vk::Home), Key(tk::vk::Down)});
+  EXPECT_EQ(picked.Name(), "UPPER.GJL") << "moving onto folders keeps the picked name";
+  Feed(picked, {Key(tk::vk::Return)});
+  EXPECT_EQ(picked.Folder(), (root / "A_folder").string());
+  EXPECT_EQ(picked.Name(), "");
+}
+
+TEST_F(FileDialogTest, EscapeAndCancelButtonCancelAndLeaveTheDialogsChoiceAlone) {
+  tk::HeadlessBackend backend;
+  tk::Application app(backend);
+  tk::FileDialog dialog(app, tk::FileDialog::Kind::Save);
+  dialog.InitialDir = root.string();
+  dialog.FileName = "/earlier/choice.gjl";
+
+  tk::FileDialogModal esc = Dialog(root);
+  Feed(esc, {Text("name"), Key(tk::vk::Escape)});
+  tk::FileDialogModal button = Dialog(root);
+  Feed(button, {Text("name"), Click(button.CancelButton())});
+  for (tk::FileDialogModal* d : {&esc, &button}) {
+    EXPECT_TRUE(d->Done());
+    EXPECT_FALSE(d->Accepted());
+    EXPECT_FALSE(tk::FileDialogModalChose(*d, dialog));
+    EXPECT_EQ(dialog.FileName, "/earlier/choice.gjl");
+  }
+
+  tk::FileDialogModal ok = Dialog(root);
+  Feed(ok, {Text("named"), Click(ok.OkButton())});
+  ASSERT_TRUE(tk::FileDialogModalChose(ok, dialog));
+  dialog.DefaultExt = "gjl";
+  dialog.AddDefaultExtension();
+  EXPECT_EQ(dialog.FileName, (root / "named.gjl").string());
+}
+
+TEST_F(FileDialogTest, ClickSelectsDoubleClickOpensOrAcceptsOtherButtonsDoNothing) {
+  tk::FileDialogModal d = Dialog(root, tk::FileDialog::Kind::Open);
+  Feed(d, {Click(d.RowArea(5))});
+  EXPECT_EQ(d.Selected(), 5);
+  EXPECT_EQ(d.Name(), "Level10.gjl");
+  Feed(d, {Click(d.RowArea(2), 1, tk::MouseButton::Right), Click(d.RowArea(8)), Click(tk::Rect{0, 0, 5, 5})});
+  EXPECT_EQ(d.Selected(), 5);
+
+  Feed(d, {Click(d.RowArea(1)), Click(d.RowArea(1), 2)});
+  EXPECT_EQ(d.Folder(), (root / "A_folder").string());
+  Feed(d, {Click(d.RowArea(1), 2)});
+  ASSERT_TRUE(d.Accepted());
+  EXPECT_EQ(d.ChosenPath(), (root / "A_folder" / "inner.gjl").string());
+
+  // A click in the name field gives Enter back to the name.
+  tk::FileDialogModal field = Dialog(root);
+  Feed(field, {Text("typed"), Click(field.RowArea(1)), Click(field.NameField()), Key(tk::vk::Return)});
+  ASSERT_TRUE(field.Accepted());
+  EXPECT_EQ(field.ChosenPath(), (root / "typed").string());
+}
+
+TEST_F(FileDialogTest, LongListsScrollByWheelAndFollowTheSelection) {
+  for (int i = 0; i < 40; ++i) Touch(root / ("many" + std::to_string(i) + ".gjl"));
+  tk::FileDialogModal d = Dialog(root);
+  const int total = int(d.Entries().size());
+  const int rows = d.VisibleRows();
+  ASSERT_GT(total, rows + 6);
+  Feed(d, {Wheel(-1)});
+  EXPECT_EQ(d.FirstVisible(), 3);
+  EXPECT_EQ(d.Selected(), -1) << "scrolling does not move the selection";
+  Feed(d, {Wheel(1), Wheel(1)});
+  EXPECT_EQ(d.FirstVisible(), 0);
+  Feed(d, {Wheel(-100)});
+  EXPECT_EQ(d.FirstVisible(), total - rows);
+
+  Feed(d, {Key(tk::vk::Home)});
+  EXPECT_EQ(d.FirstVisible(), 0);
+  for (int i = 0; i < rows; ++i) Feed(d, {Key(tk::vk::Down)});
+  EXPECT_EQ(d.Selected(), rows);
+  EXPECT_EQ(d.FirstVisible(), 1);
+  Feed(d, {Key(tk::vk::Next), Key(tk::vk::Next), Key(tk::vk::Next), Key(tk::vk::Next)});
+  EXPECT_EQ(d.Selected(), total - 1);
+  EXPECT_EQ(d.FirstVisible(), total - rows);
+
+  // A click goes to the row shown there, wherever the list is scrolled.
+  Feed(d, {Click(d.RowArea(0))});
+  EXPECT_EQ(d.Selected(), total - rows);
+  EXPECT_EQ(d.Name(), d.Entries()[total - rows].Name);
+}
+
+// A window whose modals are drawn and answered by events, as on screen.
+class LiveBackend : public tk::HeadlessBackend {
+ public:
+  std::optional<tk::ModalAnswer> Answer(const tk::ModalRequest&) override { return std::nullopt; }
+  bool WaitEvent(tk::Event& event, tk::Millis) override {
+    SetNow(Now() + 20);
+    if (onWait) onWait();
+    if (events.empty()) {
+      ++starved;
+      event = Key(tk::vk::Escape);  // never hang a test
+      return true;
+    }
+    event = events.front();
+    events.pop_front();
+    return true;
+  }
+  std::deque<tk::Event> events;
+  std::function<void()> onWait;
+  int starved = 0;
+};
+
+TEST_F(FileDialogTest, ExecuteShowsTheDrawnDialogOverTheFrameWithTimersRunning) {
+  ASSERT_TRUE(tk::AddFontResource("pf_arma_five.ttf"));
+  LiveBackend backend;
+  tk::Application app(backend);
+  tk::Form form(app);
+  form.SetBounds(0, 0, 1024, 768);
+  app.SetMainForm(&form);
+  tk::Timer ticker(app, 40, true);
+  int ticks = 0;
+  ticker.OnTimer = [&] { ++ticks; };
+
+  tk::FileDialog dialog(app, tk::FileDialog::Kind::Save);
+  dialog.InitialDir = root.string();
+  dialog.Filter = "Level-Datei|*.gjl";
+  dialog.DefaultExt = "gjl";
+  dialog.Title = "Save level";
+  // Kept outside the test's folder, to be looked at.
+  const std::string shot = testing::TempDir() + "/file_dialog.bmp";
+  tk::Color selectedColour;
+  backend.events = {Key(tk::vk::Down), Key(tk::vk::Down), Key(tk::vk::Down),  Key(tk::vk::Down),
+                    Key(tk::vk::Down), Key(tk::vk::Back), Key(tk::vk::Back),  Key(tk::vk::Back),
+                    Key(tk::vk::Back), Text("b"),         Key(tk::vk::Return)};
+  backend.onWait = [&] {
+    if (backend.events.size() != 6) return;
+    // Five rows down: "Level2.gjl" is selected and fills the name.
+    SDL_Surface* composed = app.ComposeFrame();
+    ASSERT_NE(composed, nullptr);
+    ASSERT_TRUE(tk::SaveFrame(composed, shot));
+    tk::FileDialogModal probe(tk::FileDialog::Kind::Save, "", root.string(), "");
+    const tk::Rect row = probe.RowArea(4);
+    selectedColour = tk::Canvas(composed).Pixel(row.Right - 8, row.Top + 3);
+  };
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(backend.starved, 0);
+  EXPECT_EQ(dialog.FileName, (root / "Level2b.gjl").string());
+  EXPECT_GE(ticks, 4) << "timers keep firing behind the dialog";
+  EXPECT_EQ(selectedColour, tk::style::kSelection);
+}
+
+}  // namespace
