@@ -178,11 +178,17 @@ const char* SymmetryName(Symmetry s) {
   return "none";
 }
 
-Symmetry FindSymmetry(const level::LevelData& level) {
+std::vector<Symmetry> FindSymmetries(const level::LevelData& level) {
+  std::vector<Symmetry> found;
   for (const Mapping& m : CandidateMappings(level)) {
-    if (Fit(level, m).breaks == 0) return m.kind;
+    if (Fit(level, m).breaks == 0) found.push_back(m.kind);
   }
-  return Symmetry::None;
+  return found;
+}
+
+Symmetry FindSymmetry(const level::LevelData& level) {
+  const auto found = FindSymmetries(level);
+  return found.empty() ? Symmetry::None : found.front();
 }
 
 std::vector<Problem> CheckStrict(const level::LevelData& level) {

@@ -28,8 +28,10 @@ int HexDistance(Cell a, Cell b);
 enum class Symmetry { None, Point, MirrorLeftRight, MirrorTopBottom };
 const char* SymmetryName(Symmetry s);
 
-// Finds a point or mirror symmetry of the hex grid that takes start 1 to start 2 and every tile to a
-// tile of the same terrain. The starts fix where the centre or the axis must lie.
+// The point and mirror symmetries of the hex grid that take start 1 to start 2 and every tile to a tile
+// of the same terrain. The starts fix where the centre or the axis must lie.
+std::vector<Symmetry> FindSymmetries(const level::LevelData& level);
+// The first of them, or None.
 Symmetry FindSymmetry(const level::LevelData& level);
 
 struct Problem {

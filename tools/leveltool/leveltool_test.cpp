@@ -145,6 +145,9 @@ TEST(LevelRules, FindsPointAndMirrorSymmetriesOfTheShiftedGrid) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FindSymmetry(Parse(c.text)), c.expected);
   }
+  // A level can have several: starts side by side in this small hexagon swap by a half turn and by a mirror.
+  EXPECT_EQ(FindSymmetries(Parse(kHeader + "start1: 0 1\nstart2: 1 1\n. 1 .\n 1 1 .\n. 1 .\n")),
+            (std::vector<Symmetry>{Symmetry::Point, Symmetry::MirrorLeftRight}));
 }
 
 TEST(LevelRules, StrictCheckNamesWhatIsWrong) {

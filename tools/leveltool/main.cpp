@@ -80,6 +80,10 @@ int Show(const std::string& file) {
   const leveltool::Cell start1{level.Start1X, level.Start1Y}, start2{level.Start2X, level.Start2Y};
   size_t tiles = 0;
   for (uint8_t t : level.Terrain) tiles += t != 0;
+  std::string symmetries;
+  for (leveltool::Symmetry s : leveltool::FindSymmetries(level)) {
+    symmetries += (symmetries.empty() ? "" : ", ") + std::string(leveltool::SymmetryName(s));
+  }
 
   std::cout << file << "\n"
             << "size: " << width << " x " << height << " cells (MaxX " << level.MaxX << ", MaxY "
@@ -89,7 +93,7 @@ int Show(const std::string& file) {
             << "start 2: (" << start2.x << ", " << start2.y << ") on terrain "
             << int{leveltool::TerrainAt(level, start2)} << ", shown ( )\n"
             << "tiles: " << tiles << " of " << level.Terrain.size()
-            << "; symmetry: " << leveltool::SymmetryName(leveltool::FindSymmetry(level)) << "\n";
+            << "; symmetry: " << (symmetries.empty() ? "none" : symmetries) << "\n";
 
   // Cells two characters apart and odd rows one character in, so the shifted rows look like the board.
   const auto column = [](int x, int y) { return static_cast<size_t>(2 * x + 1 + (y & 1)); };
