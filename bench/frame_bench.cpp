@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "bench_fixture.h"
 #include "toolkit/bitmap.h"
 
@@ -22,15 +25,19 @@ void BM_FrameFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameFloor);
 
-void RunFrames(benchmark::State& state, BenchGame& game) {
+void RunFrames(benchmark::State& state, BenchGame& game, const char* name) {
   game.Form().FrameTimerTimer();  // warm the text cache, as any running game has
+  // KESSARINE_BENCH_SHOTS=DIR keeps each benchmark's frame, to check what it draws.
+  if (const char* dir = std::getenv("KESSARINE_BENCH_SHOTS")) {
+    game.Form().Client().SaveToFile(std::string(dir) + "/" + name + ".bmp");
+  }
   for (auto _ : state) game.Form().FrameTimerTimer();
 }
 
 void BM_FrameMenu(benchmark::State& state) {
   BenchGame game;
   game.Game().MenuHover = 2;
-  RunFrames(state, game);
+  RunFrames(state, game, "BM_FrameMenu");
 }
 BENCHMARK(BM_FrameMenu);
 
@@ -38,7 +45,7 @@ void BM_FrameTutorial(benchmark::State& state) {
   BenchGame game;
   game.Game().ScreenMode = 2;
   game.Game().TutorialPage = 3;
-  RunFrames(state, game);
+  RunFrames(state, game, "BM_FrameTutorial");
 }
 BENCHMARK(BM_FrameTutorial);
 
@@ -64,7 +71,7 @@ void BM_FrameGame(benchmark::State& state) {
   g.SnakeAnim[1] = {1, 1, -1};
   g.SnakeAnim[2] = {0, 2, -1};
   game.Form().ResBerechnen();
-  RunFrames(state, game);
+  RunFrames(state, game, "BM_FrameGame");
 }
 BENCHMARK(BM_FrameGame);
 
@@ -74,7 +81,7 @@ void BM_FrameEditor(benchmark::State& state) {
   game.FillOwned(20, 16, true);
   game.Game().MouseX = 300;
   game.Game().MapMouseY = 200;
-  RunFrames(state, game);
+  RunFrames(state, game, "BM_FrameEditor");
 }
 BENCHMARK(BM_FrameEditor);
 

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Start-up to the first frame, the median of many runs:
+#  - headless: the script driver from process start to the end of `wait 40`
+#    (FormCreate, then the frame timer's first tick 40 ms later on the virtual
+#    clock, which costs no real time);
+#  - real window: the game under Xvfb from process start until its window is
+#    visible, which happens at the first present, after the first frame (that
+#    frame falls due 40 real milliseconds after FormCreate).
+# usage: bench/startup.sh [BUILD_DIR] (default build/); RUNS and WINDOW_RUNS
+# set the number of runs. Writes BUILD_DIR/startup.json.
+. "$(dirname "$0")/lib.sh"
+RUNS=${RUNS:-40}
+WINDOW_RUNS=${WINDOW_RUNS:-15}
+[ -x "$GAME/kessarine-script" ] || { echo "no $GAME/kessarine-script: build first" >&2; exit 2; }
+
+printf 'wait 40\ndump\n' >"$WORK/first-frame.script"
+# The frame must really be drawn by then: before it the window shows the
+# toolkit's button face (212, 208, 200), after it the menu.
+printf 'wait 39\nshot %s\nwait 1\nshot %s\n' "$WORK/before.bmp" "$WORK/after.bmp" >"$WORK/check.script"
+(cd "$GAME" && ./kessarine-script "$WORK/check.script" >/dev/null)
+
+load_before=$(load_average)
+"$PY" - "$GAME" "$WORK" "$RUNS" >"$WORK/headless.json" <<'EOF'
+import json, os, pty, statistics, struct, subprocess, sys, time
+
+game, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+
+def pixel(bmp, x, y):
+    with open(bmp, "rb") as f:
+        data = f.read()
+    offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
+    row = (width * 3 + 3) // 4 * 4
+    i = offset + (height - 1 - y) * row + 3 * x if height > 0 else offset + y * row + 3 * x
+    b, g, r = data[i:i + 3]
+    return (r, g, b)
+
+face = (212, 208, 200)
+if pixel(f"{work}/before.bmp", 5, 5) != face or pixel(f"{work}/after.bmp", 5, 5) == face:
+    sys.exit("startup.sh: the first frame is not drawn at 40 ms on the virtual clock")
+
+first, whole = [], []
+script = f"{work}/first-frame.script"
+for _ in range(runs):
+    # A terminal as standard output: the driver's line then arrives when written.
+    master, slave = pty.openpty()
+    t0 = time.perf_counter()
+    p = subprocess.Popen(["./kessarine-script", script], cwd=game, stdout=slave, stderr=subprocess.DEVNULL)
+    os.close(slave)
+    buf = b""
+    while b"\n" not in buf:
+        chunk = os.read(master, 65536)
+        if not chunk:
+            break
+        buf += chunk
+    t1 = time.perf_counter()
+    try:
+        while os.read(master, 65536):
+            pass
+    except OSError:
+        pass
+    p.wait()
+    t2 = time.perf_counter()
+    os.close(master)
+    if p.returncode != 0 or b"\n" not in buf:
+        sys.exit(f"startup.sh: the script driver failed (status {p.returncode})")
+    first.append((t1 - t0) * 1000)
+    whole.append((t2 - t0) * 1000)
+print(json.dumps({"runs": runs, "first_frame_ms_median": statistics.median(first),
+                  "first_frame_ms_min": min(first), "first_frame_ms_max": max(first),
+                  "process_ms_median": statistics.median(whole)}))
+EOF
+
+start_x
+# One poll's own cost: the resolution of the window measurement.
+"$PY" - "$GAME" "$WINDOW_RUNS" >"$WORK/window.json" <<'EOF'
+import json, os, signal, statistics, subprocess, sys, time
+
+game, runs = sys.argv[1], int(sys.argv[2])
+poll = ["xdotool", "search", "--onlyvisible", "--name", "Brovak Kessarine"]
+env = dict(os.environ)
+env.setdefault("SDL_AUDIODRIVER", "dummy")
+
+def shown():
+    return subprocess.run(poll, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+poll_ms = []
+for _ in range(10):
+    t = time.perf_counter()
+    shown()
+    poll_ms.append((time.perf_counter() - t) * 1000)
+
+times = []
+for _ in range(runs):
+    t0 = time.perf_counter()
+    p = subprocess.Popen(["./kessarine"], cwd=game, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        while not shown():
+            if p.poll() is not None:
+                sys.exit(f"startup.sh: the game ended during start-up (status {p.returncode})")
+            if time.perf_counter() - t0 > 30:
+                sys.exit("startup.sh: no game window within 30 s")
+            time.sleep(0.002)
+        times.append((time.perf_counter() - t0) * 1000)
+    finally:
+        p.send_signal(signal.SIGTERM)
+        try:
+            p.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+    time.sleep(0.2)
+print(json.dumps({"runs": runs, "window_ms_median": statistics.median(times), "window_ms_min": min(times),
+                  "window_ms_max": max(times), "poll_ms_median": statistics.median(poll_ms)}))
+EOF
+load_after=$(load_average)
+
+"$PY" - "$WORK/headless.json" "$WORK/window.json" "$load_before" "$load_after" >"$BUILD/startup.json" <<'EOF'
+import json, sys
+h, w = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
+print(json.dumps({"headless": h, "window": w, "load_average": [float(sys.argv[3]), float(sys.argv[4])]}, indent=1))
+EOF
+"$PY" - "$BUILD/startup.json" <<'EOF'
+import json, sys
+r = json.load(open(sys.argv[1]))
+h, w = r["headless"], r["window"]
+print(f"start-up headless: {h['first_frame_ms_median']:.1f} ms to the first frame (median of {h['runs']}; "
+      f"whole process {h['process_ms_median']:.1f} ms)")
+print(f"start-up window:   {w['window_ms_median']:.1f} ms to a visible window (median of {w['runs']}; "
+      f"one poll takes {w['poll_ms_median']:.1f} ms)")
+print(f"load average {r['load_average'][0]} .. {r['load_average'][1]}")
+EOF
