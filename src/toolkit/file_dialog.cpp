@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRowHeight = 32;
-constexpr int kTextPoints = 24;
-constexpr int kInfoPoints = 18;
+constexpr int kTextPoints = style::kNormal;
 constexpr int kWheelRows = 3;
 constexpr size_t kMaxName = 255;
 constexpr const char* kParent = "..";
@@ -160,16 +159,16 @@ FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const
 
 void FileDialogModal::Layout(int screenWidth, int screenHeight) {
   const int width = std::min(640, screenWidth - 20);
-  const int height = std::min(540, screenHeight - 20);
+  const int height = std::min(600, screenHeight - 20);
   const int left = screenWidth / 2 - width / 2;
   const int top = screenHeight / 2 - height / 2;
   frame_ = Rect{left, top, left + width, top + height};
-  const int buttonTop = frame_.Bottom - 16 - 40;
-  cancel_ = Rect{frame_.Right - 16 - 110, buttonTop, frame_.Right - 16, buttonTop + 40};
-  ok_ = Rect{cancel_.Left - 16 - 110, buttonTop, cancel_.Left - 16, buttonTop + 40};
+  const int buttonTop = frame_.Bottom - 18 - 44;
+  cancel_ = Rect{frame_.Right - 16 - 120, buttonTop, frame_.Right - 16, buttonTop + 44};
+  ok_ = Rect{cancel_.Left - 20 - 120, buttonTop, cancel_.Left - 20, buttonTop + 44};
   const int nameTop = buttonTop - 14 - 36;
   nameField_ = Rect{frame_.Left + 96, nameTop, frame_.Right - 16, nameTop + 36};
-  const int listTop = frame_.Top + 78;
+  const int listTop = frame_.Top + 92;
   const int listBottom = nameTop - 14;
   visibleRows_ = std::max(1, (listBottom - listTop - 8) / kRowHeight);
   list_ = Rect{frame_.Left + 16, listTop, frame_.Right - 16 - 16, listTop + visibleRows_ * kRowHeight + 8};
@@ -397,17 +396,18 @@ void FileDialogModal::HandleEvent(const Event& event) {
 
 void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   Layout(screenWidth, screenHeight);
+  style::Shadow(canvas, frame_);
   style::Panel(canvas, frame_);
-  Fill(canvas, Rect{frame_.Left + 3, frame_.Top + 3, frame_.Right - 3, frame_.Top + 36}, style::kPanelLight);
-  style::Text(canvas, frame_.Left + 14, frame_.Top + 8, title_, 14, style::kBorder);
+  Fill(canvas, Rect{frame_.Left + 3, frame_.Top + 3, frame_.Right - 3, frame_.Top + 42}, style::kPanelLight);
+  style::Text(canvas, frame_.Left + 16, frame_.Top + 8, title_, kTextPoints, style::kBorder);
 
   canvas.Font.Name = style::kFace;
-  canvas.Font.Size = kInfoPoints;
+  canvas.Font.Size = kTextPoints;
   const int labelWidth = canvas.TextWidth("Folder: ");
-  style::Text(canvas, frame_.Left + 16, frame_.Top + 46, "Folder:", kInfoPoints, style::kBorder);
-  canvas.Font.Size = kInfoPoints;
-  style::Text(canvas, frame_.Left + 16 + labelWidth, frame_.Top + 46,
-              FitTail(canvas, folder_.string(), frame_.Width() - 32 - labelWidth), kInfoPoints);
+  style::Text(canvas, frame_.Left + 16, frame_.Top + 52, "Folder:", kTextPoints, style::kBorder);
+  canvas.Font.Size = kTextPoints;
+  style::Text(canvas, frame_.Left + 16 + labelWidth, frame_.Top + 52,
+              FitTail(canvas, folder_.string(), frame_.Width() - 32 - labelWidth), kTextPoints);
 
   Fill(canvas, list_, style::kBorder);
   Fill(canvas, Rect{list_.Left + 1, list_.Top + 1, list_.Right - 1, list_.Bottom - 1}, Color{14, 26, 34});
@@ -428,8 +428,8 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
     style::Text(canvas, r.Left + 38, textTop, FitHead(canvas, e.Name, r.Width() - 46), kTextPoints);
   }
   if (!readable_) {
-    style::Text(canvas, list_.Left + 42, RowArea(int(entries_.size())).Top + 4, "This folder cannot be read.",
-                14, style::kBorder);
+    style::Text(canvas, list_.Left + 42, RowArea(int(entries_.size())).Top, "This folder cannot be read.",
+                kTextPoints, style::kBorder);
   }
 
   Fill(canvas, scrollBar_, style::kPanelLight);
@@ -461,9 +461,9 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   for (const std::string& p : filter_.Patterns) patterns += (patterns.empty() ? "" : ";") + p;
   if (!patterns.empty()) types += (types.empty() ? "" : " ") + ("(" + patterns + ")");
   if (!types.empty()) {
-    canvas.Font.Size = kInfoPoints;
+    canvas.Font.Size = kTextPoints;
     style::Text(canvas, frame_.Left + 16, ok_.Top + ok_.Height() / 2 - canvas.TextHeight(types) / 2,
-                FitHead(canvas, types, ok_.Left - frame_.Left - 32), kInfoPoints, style::kBorder);
+                FitHead(canvas, types, ok_.Left - frame_.Left - 32), kTextPoints, style::kBorder);
   }
   style::Button(canvas, ok_, "OK", hover_ == 0);
   style::Button(canvas, cancel_, "Cancel", hover_ == 1);
