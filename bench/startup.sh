@@ -4,8 +4,10 @@
 #    (FormCreate, then the frame timer's first tick 40 ms later on the virtual
 #    clock, which costs no real time);
 #  - real window: the game under Xvfb from process start until its window is
-#    visible, which happens at the first present, after the first frame (that
-#    frame falls due 40 real milliseconds after FormCreate).
+#    mapped, which happens at the first present, after the first frame (that
+#    frame falls due 40 real milliseconds after FormCreate). A start-up's
+#    worth of xdotool polls would each take longer than the start-up on a
+#    busy machine, so window_shown.py listens on one X connection instead.
 # usage: bench/startup.sh [BUILD_DIR] (default build/); RUNS and WINDOW_RUNS
 # set the number of runs. Writes BUILD_DIR/startup.json.
 . "$(dirname "$0")/lib.sh"
@@ -38,7 +40,13 @@ face = (212, 208, 200)
 if pixel(f"{work}/before.bmp", 5, 5) != face or pixel(f"{work}/after.bmp", 5, 5) == face:
     sys.exit("startup.sh: the first frame is not drawn at 40 ms on the virtual clock")
 
-first, whole = [], []
+def cpu_ms(pid):
+    # utime + stime of a live process, in ms
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+first, whole, cpu = [], [], []
 script = f"{work}/first-frame.script"
 for _ in range(runs):
     # A terminal as standard output: the driver's line then arrives when written.
@@ -53,6 +61,7 @@ for _ in range(runs):
             break
         buf += chunk
     t1 = time.perf_counter()
+    cpu.append(cpu_ms(p.pid))
     try:
         while os.read(master, 65536):
             pass
@@ -67,51 +76,11 @@ for _ in range(runs):
     whole.append((t2 - t0) * 1000)
 print(json.dumps({"runs": runs, "first_frame_ms_median": statistics.median(first),
                   "first_frame_ms_min": min(first), "first_frame_ms_max": max(first),
-                  "process_ms_median": statistics.median(whole)}))
+                  "process_ms_median": statistics.median(whole), "first_frame_cpu_ms_median": statistics.median(cpu)}))
 EOF
 
 start_x
-# One poll's own cost: the resolution of the window measurement.
-"$PY" - "$GAME" "$WINDOW_RUNS" >"$WORK/window.json" <<'EOF'
-import json, os, signal, statistics, subprocess, sys, time
-
-game, runs = sys.argv[1], int(sys.argv[2])
-poll = ["xdotool", "search", "--onlyvisible", "--name", "Brovak Kessarine"]
-env = dict(os.environ)
-env.setdefault("SDL_AUDIODRIVER", "dummy")
-
-def shown():
-    return subprocess.run(poll, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
-
-poll_ms = []
-for _ in range(10):
-    t = time.perf_counter()
-    shown()
-    poll_ms.append((time.perf_counter() - t) * 1000)
-
-times = []
-for _ in range(runs):
-    t0 = time.perf_counter()
-    p = subprocess.Popen(["./kessarine"], cwd=game, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        while not shown():
-            if p.poll() is not None:
-                sys.exit(f"startup.sh: the game ended during start-up (status {p.returncode})")
-            if time.perf_counter() - t0 > 30:
-                sys.exit("startup.sh: no game window within 30 s")
-            time.sleep(0.002)
-        times.append((time.perf_counter() - t0) * 1000)
-    finally:
-        p.send_signal(signal.SIGTERM)
-        try:
-            p.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
-    time.sleep(0.2)
-print(json.dumps({"runs": runs, "window_ms_median": statistics.median(times), "window_ms_min": min(times),
-                  "window_ms_max": max(times), "poll_ms_median": statistics.median(poll_ms)}))
-EOF
+"$PY" "$BENCH_DIR/window_shown.py" "$GAME" "$WINDOW_RUNS" >"$WORK/window.json"
 load_after=$(load_average)
 
 "$PY" - "$WORK/headless.json" "$WORK/window.json" "$load_before" "$load_after" >"$BUILD/startup.json" <<'EOF'
@@ -123,9 +92,10 @@ EOF
 import json, sys
 r = json.load(open(sys.argv[1]))
 h, w = r["headless"], r["window"]
-print(f"start-up headless: {h['first_frame_ms_median']:.1f} ms to the first frame (median of {h['runs']}; "
-      f"whole process {h['process_ms_median']:.1f} ms)")
-print(f"start-up window:   {w['window_ms_median']:.1f} ms to a visible window (median of {w['runs']}; "
-      f"one poll takes {w['poll_ms_median']:.1f} ms)")
+print(f"start-up headless: {h['first_frame_ms_median']:.1f} ms to the first frame, {h['first_frame_cpu_ms_median']:.0f} ms "
+      f"of CPU (median of {h['runs']}; whole process {h['process_ms_median']:.1f} ms)")
+print(f"start-up window:   {w['window_ms_median']:.1f} ms to a visible window, {w['cpu_ms_median']:.0f} ms of CPU "
+      f"(median of {w['runs']}; "
+      f"xdotool saw it: {w['xdotool_confirmed']})")
 print(f"load average {r['load_average'][0]} .. {r['load_average'][1]}")
 EOF
