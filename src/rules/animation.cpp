@@ -1,6 +1,8 @@
 #include "shell/form.h"
 
-void TForm1::PfeilTimerTimer() { Game.ArrowPhase = Game.ArrowPhase < 8 ? uint8_t(Game.ArrowPhase + 4) : 0; }
+void TForm1::PfeilTimerTimer() {
+  Game.ArrowPhase = Game.ArrowPhase < 8 ? uint8_t(Game.ArrowPhase + 4) : 0;
+}
 
 void TForm1::WarnTimerTimer() {
   if (Game.WarnPhase > 1) {

@@ -30,8 +30,9 @@ bool AgesNow(uint8_t t, uint8_t life) {
 }  // namespace
 
 void TForm1::NextPlayer() {
-  // Snakes still carried go back to their tile first, so none change sides or
-  // vanish at the turn change. Nothing of the regrouping is used by this.
+  // Deliberate (docs/rules.md): snakes still carried go back to their tile
+  // first, so none change sides or vanish at the turn change. It is a
+  // put-back, not a drop: nothing of the regrouping is used by it.
   if (Game.CarryElement >= 0) {
     if (InsideMap(Game.CarryFromX, Game.CarryFromY)) {
       Game.Map[Game.CarryFromX][Game.CarryFromY].Units = Game.CarryUnits;
