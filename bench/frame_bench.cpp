@@ -9,24 +9,32 @@
 namespace {
 
 // The floor of any frame: one full-frame fill and two full-frame copies in
-// the back buffer's format (compose, then copy to the window).
+// the back buffer's format (compose, then copy to the window). Out of line so
+// that callgrind counts it per frame.
+[[gnu::noinline]] void FloorFrame(tk::Bitmap& back, tk::Bitmap& window, const tk::Bitmap& background) {
+  const tk::Rect all{0, 0, 1024, 768};
+  back.GetCanvas().FillRect(all);
+  back.GetCanvas().CopyRect(0, 0, background.GetCanvas(), all);
+  window.GetCanvas().CopyRect(0, 0, back.GetCanvas(), all);
+}
+
 void BM_FrameFloor(benchmark::State& state) {
   tk::Bitmap back, window, background;
   back.SetSize(1024, 768);
   window.SetSize(1024, 768);
   background.SetSize(1024, 768);
-  const tk::Rect all{0, 0, 1024, 768};
   for (auto _ : state) {
-    back.GetCanvas().FillRect(all);
-    back.GetCanvas().CopyRect(0, 0, background.GetCanvas(), all);
-    window.GetCanvas().CopyRect(0, 0, back.GetCanvas(), all);
+    FloorFrame(back, window, background);
     benchmark::DoNotOptimize(window.Surface());
   }
 }
 BENCHMARK(BM_FrameFloor);
 
+// The first frame renders every text once; a running game has them cached.
+[[gnu::noinline]] void WarmUp(BenchGame& game) { game.Form().FrameTimerTimer(); }
+
 void RunFrames(benchmark::State& state, BenchGame& game, const char* name) {
-  game.Form().FrameTimerTimer();  // warm the text cache, as any running game has
+  WarmUp(game);
   // KESSARINE_BENCH_SHOTS=DIR keeps each benchmark's frame, to check what it draws.
   if (const char* dir = std::getenv("KESSARINE_BENCH_SHOTS")) {
     game.Form().Client().SaveToFile(std::string(dir) + "/" + name + ".bmp");

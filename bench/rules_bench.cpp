@@ -13,9 +13,24 @@ std::string LargestFile() {
   return "/tmp/kessarine-bench-largest.gjl";
 }
 
+// Owned first-class tiles with the life set-up gives them (6, 3 or 6 round
+// ends by variant): every tile survives two round ends, so each measured call
+// wears, grows and ages a full grid.
+void FillYoung(BenchGame& game) {
+  game.FillOwned(kColumns, kRows, false);
+  TGameState& g = game.Game();
+  for (int x = 0; x < kColumns; ++x) {
+    for (int y = 0; y < kRows; ++y) {
+      TCell& c = g.Map[x][y];
+      c.Terrain = uint8_t(1 + (x + y) % 3);
+      c.Life = c.Terrain == 2 ? 3 : 6;
+    }
+  }
+}
+
 void BM_NextPlayerLargest(benchmark::State& state) {
   BenchGame game;
-  game.FillOwned(kColumns, kRows, false);
+  FillYoung(game);
   game.Game().ScreenMode = 4;
   game.Game().CurrentPlayer = 1;
   const TMap fresh = game.Game().Map;
@@ -24,7 +39,7 @@ void BM_NextPlayerLargest(benchmark::State& state) {
     game.Form().NextPlayer();  // every second call ends a round
     if (++turns % 4 == 0) {
       state.PauseTiming();
-      game.Game().Map = fresh;  // keep every tile alive and young
+      game.Game().Map = fresh;  // after two round ends: every tile alive again
       state.ResumeTiming();
     }
   }
@@ -33,12 +48,12 @@ BENCHMARK(BM_NextPlayerLargest);
 
 void BM_RundenendeLargest(benchmark::State& state) {
   BenchGame game;
-  game.FillOwned(kColumns, kRows, false);
+  FillYoung(game);
   const TMap fresh = game.Game().Map;
   int rounds = 0;
   for (auto _ : state) {
     game.Form().Rundenende();
-    if (++rounds % 4 == 0) {
+    if (++rounds % 2 == 0) {
       state.PauseTiming();
       game.Game().Map = fresh;
       state.ResumeTiming();
