@@ -9,17 +9,18 @@ struct CreditLine {
   const char* text;
 };
 
-// Role lines are the game's own; the rest credit who and what made it.
+// Role lines are the game's own; the rest credit who and what made it. A web
+// address stands only under the work it belongs to.
 constexpr std::array<CreditLine, 12> kCredits{{
     {100, "Teamleader, Programming"},
     {140, "The Brovak Kessarine team"},
-    {180, "www.libsdl.org"},
+    {180, "built on SDL2: www.libsdl.org"},
     {260, "Graphic director"},
-    {300, "Drawn in code with cairo"},
+    {300, "PF Arma Five, our own pixel font"},
     {380, "Music, Graphic"},
-    {420, "FluidSynth and the FluidR3 GM sound font"},
+    {420, "Our score, played by FluidSynth"},
     {480, "Graphic"},
-    {520, "PF Arma Five, our own pixel font"},
+    {520, "Drawn in code with cairo"},
     {560, "www.cairographics.org"},
     {620, "Level Design, QS"},
     {660, "The Brovak Kessarine team"},

@@ -1,0 +1,73 @@
+// The screens outside the map view: the menu with its one lit button, a
+// tutorial page centred, and the credits' lines in black centred by their widths.
+#include <memory>
+#include <string>
+
+#include "render/frame_fixture.h"
+
+namespace {
+
+using ScreensTest = FrameTest;
+
+TEST_F(ScreensTest, MenuLightsOnlyTheButtonUnderThePointer) {
+  ASSERT_EQ(Game().ScreenMode, 1);
+  // A narrower picture for button 2 still stands in button 0's column.
+  auto narrow = std::make_unique<tk::Bitmap>();
+  narrow->SetSize(200, 60);
+  narrow->GetCanvas().Brush.Colour = tk::Color{150, 20, 20};
+  narrow->GetCanvas().FillRect(tk::Rect{0, 0, 200, 60});
+  Art().ButtonBmp[2][0] = std::move(narrow);
+  const int column = W / 2 - Art().ButtonBmp[0][0]->Width() / 2;
+  for (int hover : {-1, 0, 3, 4}) {
+    SCOPED_TRACE("MenuHover " + std::to_string(hover));
+    Game().MenuHover = int8_t(hover);
+    Scene want(kScreen);
+    want.Copy(*Art().BackgroundBmp[0], 0, 0);
+    want.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
+    for (int i = 0; i < 5; ++i) want.Draw(*Art().ButtonBmp[i][i == hover ? 1 : 0], column, 250 + 100 * i);
+    EXPECT_TRUE(want.Shown(Frame()));
+  }
+  // The pointer on button 3 lights it in the next frame.
+  Script("move 512 580\nwait 40\n");
+  Scene want(kScreen);
+  want.Copy(*Art().BackgroundBmp[0], 0, 0);
+  want.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
+  for (int i = 0; i < 5; ++i) want.Draw(*Art().ButtonBmp[i][i == 3 ? 1 : 0], column, 250 + 100 * i);
+  EXPECT_TRUE(want.Shown(LastFrame()));
+}
+
+TEST_F(ScreensTest, TutorialPageIsCentred) {
+  Game().ScreenMode = 2;
+  for (int page : {0, 7}) {
+    Game().TutorialPage = uint8_t(page);
+    const tk::Bitmap& p = *Art().TutorialBmp[page];
+    Scene want(kScreen);
+    want.Copy(*Art().BackgroundBmp[0], 0, 0);
+    want.Copy(p, W / 2 - p.Width() / 2, H / 2 - p.Height() / 2);
+    EXPECT_TRUE(want.Shown(Frame())) << "page " << page;
+  }
+}
+
+TEST_F(ScreensTest, CreditsRoleLinesAreBlackAndCentred) {
+  Game().ScreenMode = 3;
+  const tk::Canvas& frame = Frame();
+  tk::Canvas& c = Art().BackBuffer->GetCanvas();
+  c.Font.Size = 36;
+  // The lines naming a role; the next line starts 40 pixels lower, so only the
+  // box's first 40 rows are the role line's alone.
+  struct Line {
+    int Y;
+    const char* Text;
+  };
+  for (Line line : {Line{100, "Teamleader, Programming"}, Line{260, "Graphic director"},
+                    Line{380, "Music, Graphic"}, Line{480, "Graphic"}, Line{620, "Level Design, QS"}}) {
+    SCOPED_TRACE(line.Text);
+    const int x = W / 2 - c.TextWidth(line.Text) / 2;
+    Scene want(tk::Rect{0, line.Y, W, line.Y + 40});
+    want.Copy(*Art().BackgroundBmp[0], 0, 0);
+    want.Text(line.Text, 36, x, line.Y, tk::clBlack, false);
+    EXPECT_TRUE(want.Shown(frame));
+  }
+}
+
+}  // namespace
