@@ -1,0 +1,90 @@
+// What both fuzz targets share: the game folder, a scratch folder, a byte
+// reader that reads front to back (so seeds can be written by hand), and a
+// loud stop that libFuzzer reports as a crash.
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shell/form.h"
+#include "toolkit/platform.h"
+
+namespace fuzz {
+
+// Runs in the game folder, as the game does: pictures and font relative to
+// the current folder, levels beside the program.
+inline void EnterGameFolder() {
+  const char* env = std::getenv("KESSARINE_GAME_DIR");
+  const std::string dir = env && *env ? env : KESSARINE_GAME_DIR;
+  if (chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "fuzz: cannot enter the game folder %s\n", dir.c_str());
+    std::abort();
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  tk::OverrideProgramPath(dir + "/kessarine");
+}
+
+// A private scratch folder for level files, in memory where the machine has it.
+inline std::string ScratchFolder() {
+  std::string pattern =
+      access("/dev/shm", W_OK) == 0 ? "/dev/shm/kessarine-fuzz.XXXXXX" : "/tmp/kessarine-fuzz.XXXXXX";
+  if (!mkdtemp(pattern.data())) std::abort();
+  return pattern;
+}
+
+inline void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+}
+
+// A level of `cols` x `rows` tiles of terrain 1 with the starts at the first two cells.
+inline std::vector<uint8_t> PlainLevel(uint8_t cols, uint8_t rows) {
+  std::vector<uint8_t> b = {uint8_t(cols - 1), 0, uint8_t(rows - 1), 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  b[8] = rows > 1 ? 0 : 1;  // second start: (0, 1), or (1, 0) on a single row
+  b[10] = rows > 1 ? 1 : 0;
+  b.insert(b.end(), size_t(cols) * rows, 1);
+  return b;
+}
+
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool Empty() const { return pos_ >= size_; }
+  // Zero once the input is used up: No, OK, Cancel, and the first entry of every table.
+  uint8_t Next() { return pos_ < size_ ? data_[pos_++] : 0; }
+  uint16_t Next16() {
+    const uint16_t lo = Next();
+    return uint16_t(lo | (Next() << 8));
+  }
+  std::vector<uint8_t> Take(size_t n) {
+    n = std::min(n, size_ - std::min(pos_, size_));
+    std::vector<uint8_t> out(data_ + pos_, data_ + pos_ + n);
+    pos_ += n;
+    return out;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+inline void TouchTextTables(TForm1& form) {
+  tk::Canvas& canvas = form.Assets.BackBuffer->GetCanvas();
+  canvas.Font.Size = 14;
+  canvas.TextOut(0, 0, std::to_string(canvas.TextWidth("0")));
+}
+
+[[noreturn]] inline void Fail(const std::string& what, const std::string& context) {
+  std::fprintf(stderr, "\n==== invariant broken: %s\n%s\n", what.c_str(), context.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace fuzz

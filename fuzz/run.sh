@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang into build-fuzz/ and runs each for
+# SECONDS (default 60) on its seed corpus. Exits non-zero when a target
+# crashes or breaks an invariant; the input that did it is kept in
+# build-fuzz/artifacts/.
+#
+#   fuzz/run.sh [SECONDS]
+# Environment: KESSARINE_GAME_DIR (game folder, default build/game; built when
+# missing), FUZZ_TARGETS (default "level input"), FUZZ_JOBS (build jobs).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+targets=${FUZZ_TARGETS:-level input}
+jobs=${FUZZ_JOBS:-2}
+out="$root/build-fuzz"
+game=${KESSARINE_GAME_DIR:-$root/build/game}
+
+cxx=$(command -v clang++-14 || command -v clang++ || true)
+[ -n "$cxx" ] || { echo "fuzz: clang++ is needed" >&2; exit 2; }
+
+# The targets run in a game folder: pictures, font and levels.
+if [ ! -f "$game/Grafik/Pfeil.bmp" ] || [ ! -f "$game/Level/Level0.gjl" ]; then
+  echo "fuzz: making the game folder $game"
+  build=$(dirname "$game")
+  cmake -S "$root" -B "$build" >/dev/null
+  cmake --build "$build" -j "$jobs" --target kessarine_assets kessarine_levels_data
+fi
+game=$(cd "$game" && pwd)
+
+cmake -S "$root/fuzz" -B "$out" -DCMAKE_CXX_COMPILER="$cxx" -DKESSARINE_GAME_DIR="$game" >/dev/null
+cmake --build "$out" -j "$jobs"
+
+mkdir -p "$out/artifacts"
+passed=0
+failed=0
+for t in $targets; do
+  mkdir -p "$out/corpus/$t"
+  echo "fuzz: $t for ${seconds}s"
+  # New inputs go to the build's corpus; the repo's seeds are only read.
+  if KESSARINE_GAME_DIR="$game" "$out/${t}_fuzzer" "$out/corpus/$t" "$root/fuzz/corpus/$t" \
+      -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
+      -artifact_prefix="$out/artifacts/$t-" >"$out/$t.log" 2>&1; then
+    passed=$((passed + 1))
+    grep -E '^stat::number_of_executed_units|^Done [0-9]+ runs' "$out/$t.log" | sed "s/^/fuzz: $t: /" || true
+  else
+    failed=$((failed + 1))
+    echo "fuzz: $t FAILED; the end of its log ($out/$t.log):" >&2
+    tail -n 60 "$out/$t.log" >&2
+  fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" = 0 ]
