@@ -45,10 +45,19 @@ asan: deps
 e2e: build
 	tests/e2e/run.sh $(GAME_DIR)
 
-bench: deps
+# Benchmarks, start-up, memory, idle CPU and callgrind counts; the table of
+# figures against the targets is printed last (see docs/performance.md).
+bench:
+	$(MAKE) deps PACKAGES="$(PACKAGES) valgrind time"
 	cmake -S . -B $(BUILD) -DKESSARINE_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	$(BUILD)/bench/kessarine_bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
+	$(BUILD)/bench/kessarine_bench --benchmark_repetitions=5 --benchmark_display_aggregates_only=true \
+	  --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
+	bench/startup.sh $(BUILD)
+	bench/memory.sh $(BUILD)
+	bench/idle.sh $(BUILD)
+	bench/callgrind.sh $(BUILD)
+	/usr/bin/python3 bench/report.py $(BUILD)
 
 fuzz: deps
 	fuzz/run.sh

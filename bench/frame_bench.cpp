@@ -31,7 +31,9 @@ void BM_FrameFloor(benchmark::State& state) {
 BENCHMARK(BM_FrameFloor);
 
 // The first frame renders every text once; a running game has them cached.
-[[gnu::noinline]] void WarmUp(BenchGame& game) { game.Form().FrameTimerTimer(); }
+[[gnu::noinline]] void WarmUp(BenchGame& game) {
+  game.Form().FrameTimerTimer();
+}
 
 void RunFrames(benchmark::State& state, BenchGame& game, const char* name) {
   WarmUp(game);
