@@ -1,5 +1,6 @@
 #include "runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <ostream>
@@ -196,6 +197,12 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
       dialogAnswers_.push_back(a);
     } else if (cmd == "dump") {
       out_ << DumpJson() << "\n";
+    } else if (cmd == "show") {
+      need(2);
+      std::string unknown;
+      const std::string json = ShowJson({w.begin() + 1, w.end()}, &unknown);
+      if (json.empty()) throw ScriptError("unknown field \"" + unknown + "\"");
+      out_ << json << "\n";
     } else if (cmd == "shot") {
       need(2);
       if (!tk::SaveFrame(app_->ComposeFrame(), w[1])) throw ScriptError("cannot write \"" + w[1] + "\"");
@@ -210,6 +217,50 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
   }
   if (app_->Terminated() && !closed_) Close();
   return kOk;
+}
+
+std::string ScriptRunner::ShowJson(const std::vector<std::string>& fields, std::string* unknown) {
+  // Split the full dump into its top-level "name": value members, so that
+  // `show` prints exactly what `dump` would for each field.
+  const std::string all = DumpJson();
+  std::vector<std::pair<std::string, std::string>> members;
+  int depth = 0;
+  bool inString = false;
+  size_t start = 1;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const char c = all[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if ((c == '}' || c == ']') && --depth == 0) {
+      members.emplace_back("", all.substr(start, i - start));
+    } else if (c == ',' && depth == 1) {
+      members.emplace_back("", all.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  for (auto& [name, text] : members) {
+    text.erase(0, text.find('"'));
+    name = text.substr(1, text.find('"', 1) - 1);
+  }
+  std::string out = "{";
+  for (const std::string& field : fields) {
+    const auto found =
+        std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == field; });
+    if (found == members.end()) {
+      if (unknown) *unknown = field;
+      return {};
+    }
+    out += (out.size() > 1 ? ", " : "") + found->second;
+  }
+  return out + "}";
 }
 
 std::string ScriptRunner::DumpJson() {

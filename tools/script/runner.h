@@ -1,10 +1,24 @@
 // Runs the real game on the headless backend from a script of pointer moves,
 // presses, keys, waits and answers, printing the game state as JSON lines.
+//
+// Commands, one a line ('#' starts a comment line):
+//   seed N                     seed the game's random generator
+//   move X Y                   move the pointer (window pixels)
+//   press left|right|middle    press a mouse button where the pointer is
+//   key CODE [shift] [ctrl] [alt]   a key-down with its virtual-key code
+//   wait MS                    advance the virtual clock, firing every timer as it falls due
+//   box yes|no|ok [hold MS]    answer for the next message box (held open MS on the virtual clock)
+//   dialog PATH|cancel         answer for the next file dialog
+//   dump                       the whole game state as one JSON line
+//   show FIELD...              only the named fields of `dump`, in the order given, as one JSON line
+//                              (for example `show ScreenMode CurrentPlayer Map`)
+//   shot FILE                  the frame as a BMP picture
 #pragma once
 #include <deque>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/form.h"
 #include "toolkit/headless_backend.h"
@@ -28,6 +42,8 @@ class ScriptRunner {
   tk::Application& App() { return *app_; }
   tk::HeadlessBackend& Backend() { return backend_; }
   std::string DumpJson();
+  // The named top-level fields of DumpJson, in the order given; empty when a name is unknown.
+  std::string ShowJson(const std::vector<std::string>& fields, std::string* unknown = nullptr);
 
  private:
   tk::ModalAnswer AnswerModal(const tk::ModalRequest& request);
