@@ -12,10 +12,6 @@
 
 #include "support/game_fixture.h"
 
-inline std::ostream& operator<<(std::ostream& os, const tk::Color& c) {
-  return os << "(" << int(c.R) << ", " << int(c.G) << ", " << int(c.B) << ")";
-}
-
 // The expected content of one rectangle of the frame.
 class Scene {
  public:
@@ -68,7 +64,7 @@ class Scene {
         const tk::Color want = pixels_[Index(x, y)];
         const tk::Color got = frame.Pixel(x, y);
         if (want == got) continue;
-        if (++misses <= 5) first << "\n  at (" << x << ", " << y << ") want " << want << " got " << got;
+        if (++misses <= 5) first << "\n  at (" << x << ", " << y << ") want " << Rgb(want) << " got " << Rgb(got);
       }
     }
     if (misses == 0) return ::testing::AssertionSuccess();
@@ -76,6 +72,9 @@ class Scene {
   }
 
  private:
+  static std::string Rgb(tk::Color c) {
+    return "(" + std::to_string(c.R) + ", " + std::to_string(c.G) + ", " + std::to_string(c.B) + ")";
+  }
   void Layer(const tk::Bitmap& picture, int x, int y, bool keyed) {
     // Read from a plain copy: a keyed picture that has been drawn keeps its
     // pixels only in run-length form.
