@@ -1,9 +1,12 @@
+#include <csignal>
 #include <cstdio>
 
 #include "shell/form.h"
 #include "toolkit/sdl_backend.h"
 
 int main() {
+  // A save that hits a file-size limit must fail cleanly, not end the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     tk::SdlBackend backend(texts::kTitle);
     tk::Application app(backend);
