@@ -135,6 +135,14 @@ TEST_F(FileDialogTest, ListsParentFoldersAndMatchingFilesSortedWithoutHiddenOnes
   EXPECT_EQ(d.Name(), "");
   EXPECT_FALSE(d.Done());
 
+  // Links count as what they lead to; broken or looping ones are left out.
+  fs::create_directories(root / "links");
+  fs::create_symlink("loop.gjl", root / "links" / "loop.gjl");
+  fs::create_symlink("nowhere.gjl", root / "links" / "dangling.gjl");
+  fs::create_symlink("../A_folder", root / "links" / "to_a");
+  fs::create_symlink("../Level2.gjl", root / "links" / "good.gjl");
+  EXPECT_EQ(Names(Dialog(root / "links")), (std::vector<std::string>{"../", "to_a/", "good.gjl"}));
+
   // A trailing separator names the same folder; the root has no parent entry.
   EXPECT_EQ(Dialog(root.string() + "/").Folder(), root.string());
   EXPECT_NE(Dialog("/").Entries().front().Name, "..");
