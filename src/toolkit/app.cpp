@@ -128,13 +128,16 @@ bool Application::RunModal(Modal& modal) {
   bool quit = false;
   while (!modal.Done() && !quit) {
     Event event;
-    if (backend_.WaitEvent(event, std::min(NextDue(), Now() + 250))) {
+    // Everything waiting is handled before the next frame, so typing keeps up.
+    Millis deadline = std::min(NextDue(), Now() + 250);
+    while (!modal.Done() && !quit && backend_.WaitEvent(event, deadline)) {
       if (event.Type == Event::Kind::Quit) {
         quit = true;
         terminated_ = true;
       } else {
         Dispatch(event);
       }
+      deadline = 0;
     }
     FireDueTimers();
     PresentIfDirty();

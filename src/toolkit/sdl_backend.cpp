@@ -62,9 +62,10 @@ uint16_t VirtualKeyFromSdl(int32_t key) {
 
 namespace {
 
-ShiftState Modifiers() {
+// The modifiers as they were when the event happened: a quick Ctrl+S arrives
+// as one batch, by whose handling Ctrl is already up again.
+ShiftState Modifiers(Uint16 mod = Uint16(SDL_GetModState())) {
   ShiftState s;
-  const SDL_Keymod mod = SDL_GetModState();
   s.Shift = mod & KMOD_SHIFT;
   s.Ctrl = mod & KMOD_CTRL;
   s.Alt = mod & KMOD_ALT;
@@ -161,7 +162,7 @@ bool SdlBackend::Translate(const void* raw, Event& event) {
     case SDL_KEYDOWN:
       event.Type = Event::Kind::KeyDown;
       event.Key = VirtualKeyFromSdl(e.key.keysym.sym);
-      event.Shift = Modifiers();
+      event.Shift = Modifiers(e.key.keysym.mod);
       return event.Key != 0;
     case SDL_TEXTINPUT:
       event.Type = Event::Kind::TextInput;
