@@ -38,7 +38,19 @@ TEST_F(ScreensTest, MenuLightsOnlyTheButtonUnderThePointer) {
 
 TEST_F(ScreensTest, TutorialPageIsCentred) {
   Game().ScreenMode = 2;
-  for (int page : {0, 7}) {
+  // Page 7 larger than the screen, in a check pattern that shows any shift:
+  // its corner lies off the screen and its edges are cut.
+  auto large = std::make_unique<tk::Bitmap>();
+  large->SetSize(1100, 801);
+  tk::Canvas& c = large->GetCanvas();
+  for (int y = 0; y < 801; y += 7) {
+    for (int x = 0; x < 1100; x += 5) {
+      c.Brush.Colour = tk::Color{uint8_t(x), uint8_t(y), uint8_t((x + y) / 3)};
+      c.FillRect(tk::Rect{x, y, x + 5, y + 7});
+    }
+  }
+  Art().TutorialBmp[7] = std::move(large);
+  for (int page : {0, 3, 7}) {
     Game().TutorialPage = uint8_t(page);
     const tk::Bitmap& p = *Art().TutorialBmp[page];
     Scene want(kScreen);
