@@ -37,8 +37,9 @@ class ActionsTest : public PlayTest {
     At(kFarOwn).Life = 2;
     Put(kSameElement, 1, 0, 5);
     Put(kOtherElement, 1, 2, 7);
-    // Own tiles just where a wrong pointer mapping would land: left of the odd
-    // row's strip and under the right half of the last column on an odd row.
+    // Own tiles where a wrong pointer mapping would land: the first tile of odd
+    // row 1, right of the strip that has no cell, and its last tile, whose right
+    // half lies beyond the last column.
     Put(0, 1, 1, 1, 6);
     Put(5, 1, 1, 1, 6);
     At(kHole).Terrain = 0;
