@@ -142,4 +142,27 @@ TEST(Scenarios, EveryScriptPrintsItsTranscript) {
   fs::remove_all(levels);
 }
 
+// `show` prints each named member exactly as `dump` does, nested ones included.
+TEST(ScriptDriver, ShowPrintsTheNamedMembersOfDump) {
+  std::ostringstream out;
+  ScriptRunner runner(out);
+  ASSERT_TRUE(runner.Start());
+  const std::string dump = runner.DumpJson();
+  const std::vector<std::string> fields = {"ScreenMode", "AppDir", "Resources", "SnakeAnim", "Map", "Spin"};
+  std::string joined;
+  for (const std::string& f : fields) {
+    const std::string one = runner.ShowJson({f});
+    ASSERT_GT(one.size(), f.size() + 6) << f;
+    const std::string member = one.substr(1, one.size() - 2);
+    EXPECT_EQ(member.rfind("\"" + f + "\": ", 0), 0u) << one;
+    EXPECT_NE(dump.find(member + (f == "Spin" ? "}" : ",")), std::string::npos) << member;
+    joined += (joined.empty() ? "" : ", ") + member;
+  }
+  EXPECT_EQ(runner.ShowJson(fields), "{" + joined + "}");
+
+  std::istringstream script("show ScreenMode Nothing\n");
+  EXPECT_EQ(runner.Run(script), ScriptRunner::kScriptError);
+  EXPECT_EQ(out.str(), "{\"error\": \"line 1: unknown field \\\"Nothing\\\"\"}\n");
+}
+
 }  // namespace
