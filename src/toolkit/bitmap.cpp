@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <unordered_map>
 
 #include "toolkit/fonts.h"
@@ -72,6 +74,58 @@ TextCache& Cache() {
   return cache;
 }
 
+uint32_t Le32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t Le16(const uint8_t* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
+
+// Every shipped picture is an uncompressed 24-bit file, and loading them is
+// most of start-up. Read in one go and expanded row by row straight into the
+// frame format, a file skips SDL's intermediate surface and generic converter.
+// Anything else, or anything short or odd, returns null and goes through SDL.
+SDL_Surface* LoadPlain24BitBmp(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return nullptr;
+  std::unique_ptr<uint8_t[]> bytes;  // uninitialised: every byte is read over
+  size_t size = 0;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file);
+    if (end > 54 && end < (256L << 20) && std::fseek(file, 0, SEEK_SET) == 0) {
+      size = size_t(end);
+      bytes.reset(new uint8_t[size + 1]);  // +1: the last pixel is read as four bytes
+      bytes[size] = 0;
+      if (std::fread(bytes.get(), 1, size, file) != size) size = 0;
+    }
+  }
+  std::fclose(file);
+  if (size <= 54 || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
+  const uint8_t* h = bytes.get();
+  const uint32_t offset = Le32(h + 10);
+  const int32_t width = int32_t(Le32(h + 18));
+  const int32_t height = int32_t(Le32(h + 22));
+  if (Le32(h + 14) < 40 || Le16(h + 26) != 1 || Le16(h + 28) != 24 || Le32(h + 30) != 0) return nullptr;
+  if (width <= 0 || width > 16384 || height == 0 || height < -16384 || height > 16384) return nullptr;
+  const int rows = height < 0 ? -height : height;
+  const size_t rowBytes = (size_t(width) * 3 + 3) & ~size_t(3);
+  if (offset < 54 || offset > size || (size - offset) / rowBytes < size_t(rows)) return nullptr;
+  SDL_Surface* surface = CreateFrameSurface(width, rows);
+  if (!surface) return nullptr;
+  for (int y = 0; y < rows; ++y) {
+    // Rows are stored bottom-up, unless the height is negative.
+    const uint8_t* src = h + offset + rowBytes * size_t(height > 0 ? rows - 1 - y : y);
+    auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                            size_t(y) * size_t(surface->pitch));
+    for (int x = 0; x < width; ++x, src += 3) {
+      uint32_t bgr;  // blue, green, red and one byte of the next pixel, little-endian
+      std::memcpy(&bgr, src, 4);
+      dst[x] = bgr & 0x00FFFFFFu;
+    }
+  }
+  return surface;
+}
+
 }  // namespace
 
 void ClearTextCache() { Cache().Clear(); }
@@ -130,9 +184,13 @@ int Canvas::TextHeight(const std::string& text) {
 
 Color Canvas::Pixel(int x, int y) const {
   if (!target_ || x < 0 || y < 0 || x >= target_->w || y >= target_->h) return clBlack;
+  // A keyed picture that has been drawn is RLE-encoded: locking decodes it.
+  const bool lock = SDL_MUSTLOCK(target_);
+  if (lock && SDL_LockSurface(target_) != 0) return clBlack;
   const auto* row = static_cast<const uint8_t*>(target_->pixels) + y * target_->pitch;
   Uint32 value = 0;
   std::memcpy(&value, row + x * target_->format->BytesPerPixel, target_->format->BytesPerPixel);
+  if (lock) SDL_UnlockSurface(target_);
   Color c;
   SDL_GetRGB(value, target_->format, &c.R, &c.G, &c.B);
   return c;
@@ -147,13 +205,16 @@ Bitmap::~Bitmap() {
 }
 
 void Bitmap::LoadFromFile(const std::string& path) {
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (!file) throw Error("Cannot open file \"" + path + "\".");
-  SDL_Surface* loaded = SDL_LoadBMP_RW(file, 1);
-  if (!loaded) throw Error("The picture \"" + path + "\" is damaged or not a bitmap.");
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
-  SDL_FreeSurface(loaded);
-  if (!converted) throw Error("The picture \"" + path + "\" could not be converted.");
+  SDL_Surface* converted = LoadPlain24BitBmp(path);
+  if (!converted) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) throw Error("Cannot open file \"" + path + "\".");
+    SDL_Surface* loaded = SDL_LoadBMP_RW(file, 1);
+    if (!loaded) throw Error("The picture \"" + path + "\" is damaged or not a bitmap.");
+    converted = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) throw Error("The picture \"" + path + "\" could not be converted.");
+  }
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = converted;
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
