@@ -16,9 +16,13 @@ namespace tk {
 
 namespace {
 
-SDL_Rect ToSdl(const Rect& r) { return SDL_Rect{r.Left, r.Top, r.Width(), r.Height()}; }
+SDL_Rect ToSdl(const Rect& r) {
+  return SDL_Rect{r.Left, r.Top, r.Width(), r.Height()};
+}
 
-Uint32 MapColor(SDL_Surface* s, Color c) { return SDL_MapRGB(s->format, c.R, c.G, c.B); }
+Uint32 MapColor(SDL_Surface* s, Color c) {
+  return SDL_MapRGB(s->format, c.R, c.G, c.B);
+}
 
 // Rendered strings are kept: the map view draws the same few numbers every frame.
 class TextCache {
@@ -30,7 +34,8 @@ class TextCache {
       order_.splice(order_.begin(), order_, it->second);
       return it->second->surface;
     }
-    SDL_Surface* rendered = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{colour.R, colour.G, colour.B, 255});
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{colour.R, colour.G, colour.B, 255});
     if (!rendered) return nullptr;
     order_.push_front(Entry{key, rendered});
     index_[key] = order_.begin();
@@ -128,7 +133,9 @@ SDL_Surface* LoadPlain24BitBmp(const std::string& path) {
 
 }  // namespace
 
-void ClearTextCache() { Cache().Clear(); }
+void ClearTextCache() {
+  Cache().Clear();
+}
 
 // ---- Canvas ----
 
@@ -234,10 +241,16 @@ void Bitmap::SetTransparent(bool on, Color key) {
   SDL_SetColorKey(surface_, on ? (SDL_TRUE | SDL_RLEACCEL) : SDL_FALSE, MapColor(surface_, key));
 }
 
-int Bitmap::Width() const { return surface_ ? surface_->w : 0; }
-int Bitmap::Height() const { return surface_ ? surface_->h : 0; }
+int Bitmap::Width() const {
+  return surface_ ? surface_->w : 0;
+}
+int Bitmap::Height() const {
+  return surface_ ? surface_->h : 0;
+}
 
-bool Bitmap::SaveToFile(const std::string& path) const { return SaveFrame(surface_, path); }
+bool Bitmap::SaveToFile(const std::string& path) const {
+  return SaveFrame(surface_, path);
+}
 
 bool SaveFrame(SDL_Surface* surface_, const std::string& path) {
   if (!surface_) return false;

@@ -155,3 +155,23 @@ TEST(VirtualKeys, SdlKeysMapToTheCodesTheGameExpects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CanvasPixels, AKeyedPictureCanBeReadAfterItWasDrawn) {
+  tk::Bitmap picture, target;
+  picture.SetSize(4, 4);
+  target.SetSize(8, 8);
+  picture.GetCanvas().Brush.Colour = tk::clKeyGreen;
+  picture.GetCanvas().FillRect(tk::Rect{0, 0, 4, 4});
+  picture.GetCanvas().Brush.Colour = tk::Color{200, 10, 20};
+  picture.GetCanvas().FillRect(tk::Rect{1, 1, 3, 3});
+  picture.SetTransparent(true);
+  target.GetCanvas().Draw(2, 2, picture);  // encodes the key
+  EXPECT_EQ(picture.GetCanvas().Pixel(1, 1), (tk::Color{200, 10, 20}));
+  EXPECT_EQ(picture.GetCanvas().Pixel(0, 0), tk::clKeyGreen);
+  EXPECT_EQ(target.GetCanvas().Pixel(3, 3), (tk::Color{200, 10, 20}));
+  EXPECT_EQ(target.GetCanvas().Pixel(2, 2), tk::clBlack);  // the key left the target as it was
+}
+
+}  // namespace
