@@ -13,7 +13,7 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test build deps unit asan e2e fuzz bench font music levels clean
+.PHONY: play test build deps unit asan e2e fuzz fuzz-short bench font music levels clean
 
 play: build
 	cd $(GAME_DIR) && ./kessarine
@@ -22,6 +22,7 @@ test: deps
 	$(MAKE) unit
 	$(MAKE) asan
 	$(MAKE) e2e
+	$(MAKE) fuzz-short
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -59,8 +60,12 @@ bench:
 	bench/callgrind.sh $(BUILD)
 	/usr/bin/python3 bench/report.py $(BUILD)
 
-fuzz: deps
-	fuzz/run.sh
+fuzz: build
+	KESSARINE_GAME_DIR=$(GAME_DIR) fuzz/run.sh
+
+# A short run of every fuzz target, part of make test.
+fuzz-short: build
+	KESSARINE_GAME_DIR=$(GAME_DIR) fuzz/run.sh 20
 
 # Remade by hand only: they need tools the game itself does not.
 font:
@@ -73,4 +78,4 @@ levels: build
 	$(BUILD)/tools/leveltool/kessarine-level check --strict $(GAME_DIR)/Level/*.gjl
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) build-fuzz
