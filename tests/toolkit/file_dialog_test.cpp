@@ -337,7 +337,9 @@ TEST_F(FileDialogTest, LongListsScrollByWheelAndFollowTheSelection) {
 class LiveBackend : public tk::HeadlessBackend {
  public:
   std::optional<tk::ModalAnswer> Answer(const tk::ModalRequest&) override { return std::nullopt; }
-  bool WaitEvent(tk::Event& event, tk::Millis) override {
+  // One event arrives every 20 ms: a poll (a deadline already passed) finds none waiting.
+  bool WaitEvent(tk::Event& event, tk::Millis deadline) override {
+    if (deadline <= Now()) return false;
     SetNow(Now() + 20);
     if (onWait) onWait();
     if (events.empty()) {
