@@ -46,6 +46,7 @@ stop_game
 cat >"$BUILD/memory.json" <<EOF
 {"level": "$(basename "$LEVEL")", "level_cells": "$size",
  "headless_peak_kb": $headless_kb, "window_peak_kb": $window_kb, "window_rss_kb": $rss_kb,
+ "sdl_hints": "$(env | grep '^SDL_' | grep -v '^SDL_AUDIODRIVER' | tr '\n' ' ')",
  "load_average": $(load_average)}
 EOF
 echo "memory: largest shipped level $(basename "$LEVEL") ($size cells)"

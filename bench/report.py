@@ -82,11 +82,13 @@ def main():
     idle = load(build, "idle.json")
     if idle:
         for r in idle:
+            share = r.get("cpu_percent_at_25_fps") or r["cpu_percent"]
             floors = ""
-            if floor_cpu:  # CPU per frame at 25 frames a second, in floors
-                floors = f"{r['cpu_percent'] * 10 / 25 / floor_cpu:.1f} per frame"
-            rows.append((f"idle CPU, {r['screen']} (Xvfb)", f"{r['cpu_percent']:.1f} % of one core", floors, "10 %",
-                         "yes" if r["cpu_percent"] < 10 else "no"))
+            if floor_cpu and r.get("cpu_ms_per_frame"):
+                floors = f"{r['cpu_ms_per_frame'] / floor_cpu:.1f} per frame"
+            rows.append((f"idle CPU, {r['screen']} (Xvfb)", f"{share:.1f} % of one core at 25 frames/s "
+                         f"({r['cpu_percent']:.1f} % at {r.get('frames_per_second')})", floors, "10 %",
+                         "yes" if share < 10 else "no"))
     callgrind = load(build, "callgrind.json")
     if callgrind:
         for r in callgrind:

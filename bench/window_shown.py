@@ -9,57 +9,15 @@ checks the mapped window's name. After the last run, xdotool must find the
 window visible too. Prints one JSON line with the median and range in ms, and
 the median CPU time (user + system) the game had used by then.
 """
-import ctypes
-import ctypes.util
 import json
 import os
-import select
 import signal
 import statistics
 import subprocess
 import sys
 import time
 
-TITLE = b"Brovak Kessarine"
-MAP_NOTIFY = 19
-SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-
-x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
-x11.XPending.argtypes = [ctypes.c_void_p]
-x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-
-
-class XMapEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
-                ("override_redirect", ctypes.c_int)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xmap", XMapEvent), ("pad", ctypes.c_long * 24)]
-
-
-def wait_for_game_window(dpy, fd, game, deadline):
-    event = XEvent()
-    while time.perf_counter() < deadline:
-        while x11.XPending(dpy):
-            x11.XNextEvent(dpy, ctypes.byref(event))
-            if event.type == MAP_NOTIFY:
-                name = ctypes.c_char_p()
-                if x11.XFetchName(dpy, event.xmap.window, ctypes.byref(name)) and name.value == TITLE:
-                    return True
-        if game.poll() is not None:
-            sys.exit(f"window_shown.py: the game ended during start-up (status {game.returncode})")
-        select.select([fd], [], [], 0.05)
-    return False
+from xwatch import TITLE, Display
 
 
 def cpu_ms(pid):
@@ -71,12 +29,8 @@ def cpu_ms(pid):
 
 def main():
     game_dir, runs = sys.argv[1], int(sys.argv[2])
-    dpy = x11.XOpenDisplay(None)
-    if not dpy:
-        sys.exit("window_shown.py: no X display")
-    x11.XSelectInput(dpy, x11.XDefaultRootWindow(dpy), SUBSTRUCTURE_NOTIFY_MASK)
-    x11.XFlush(dpy)
-    fd = x11.XConnectionNumber(dpy)
+    display = Display()
+    display.watch_maps()
     env = dict(os.environ)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     times, cpu = [], []
@@ -86,8 +40,8 @@ def main():
         game = subprocess.Popen(["./kessarine"], cwd=game_dir, env=env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         try:
-            if not wait_for_game_window(dpy, fd, game, t0 + 60):
-                sys.exit("window_shown.py: no game window within 60 s")
+            if not display.wait_for_map(lambda: game.poll() is None, t0 + 60):
+                sys.exit(f"window_shown.py: no game window (status {game.poll()})")
             times.append((time.perf_counter() - t0) * 1000)
             cpu.append(cpu_ms(game.pid))
             if run == runs - 1:
