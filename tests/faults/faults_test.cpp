@@ -136,6 +136,12 @@ TEST(MissingMusic, TheGameStartsAndPlaysSilently) {
   music.Close();
 }
 
+// Debian 12's fontconfig loses 288 bytes while it parses its own configuration
+// on the first substitution (all inside its XML parser): not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 TEST(MissingFont, TheGameStartsAndWritesInASubstitutedFace) {
   GameCopy copy;
   fs::remove(copy.Path() / texts::kFontFile);
@@ -308,7 +314,11 @@ TEST_F(FaultGameTest, ASaveKilledBetweenWriteAndRenameLeavesTheOldFileWhole) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSTOPPED(status));
-  ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  if (ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    GTEST_SKIP() << "cannot trace a child here";
+  }
   bool killedAtRename = false;
   std::vector<uint8_t> written;
   for (;;) {
