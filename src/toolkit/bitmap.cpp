@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <sys/mman.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -79,6 +81,39 @@ TextCache& Cache() {
   return cache;
 }
 
+// Large surfaces (backgrounds, tutorial pages, frame buffers) get their pixels
+// on a 2 MiB boundary with transparent huge pages asked for: on a virtual
+// machine, touching tens of megabytes 4 KiB page by page is most of start-up.
+// Only whole huge pages are asked for, so the tail costs no extra memory.
+constexpr size_t kHugePage = size_t(2) << 20;
+int ownPixels;  // its address in SDL_Surface::userdata marks pixels allocated here
+
+SDL_Surface* NewFrameSurface(int width, int height, bool zeroed) {
+  const size_t pitch = size_t(width > 0 ? width : 0) * 4;
+  const size_t bytes = pitch * size_t(height > 0 ? height : 0);
+  void* pixels = nullptr;
+  if (bytes < kHugePage || pitch > size_t(INT32_MAX) || posix_memalign(&pixels, kHugePage, bytes) != 0) {
+    return CreateFrameSurface(width, height);  // zeroed by SDL
+  }
+  madvise(pixels, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
+  if (zeroed) std::memset(pixels, 0, bytes);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, int(pitch), kPixelFormat);
+  if (!surface) {
+    std::free(pixels);
+    return nullptr;
+  }
+  surface->userdata = &ownPixels;
+  return surface;
+}
+
+void FreeFrameSurface(SDL_Surface* surface) {
+  if (!surface) return;
+  void* own = surface->userdata == &ownPixels ? surface->pixels : nullptr;
+  SDL_FreeSurface(surface);
+  std::free(own);
+}
+
 uint32_t Le32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -115,7 +150,7 @@ SDL_Surface* LoadPlain24BitBmp(const std::string& path) {
   const int rows = height < 0 ? -height : height;
   const size_t rowBytes = (size_t(width) * 3 + 3) & ~size_t(3);
   if (offset < 54 || offset > size || (size - offset) / rowBytes < size_t(rows)) return nullptr;
-  SDL_Surface* surface = CreateFrameSurface(width, rows);
+  SDL_Surface* surface = NewFrameSurface(width, rows, false);  // every pixel is written below
   if (!surface) return nullptr;
   for (int y = 0; y < rows; ++y) {
     // Rows are stored bottom-up, unless the height is negative.
@@ -208,7 +243,7 @@ Color Canvas::Pixel(int x, int y) const {
 Bitmap::Bitmap() = default;
 
 Bitmap::~Bitmap() {
-  if (surface_) SDL_FreeSurface(surface_);
+  FreeFrameSurface(surface_);
 }
 
 void Bitmap::LoadFromFile(const std::string& path) {
@@ -222,15 +257,15 @@ void Bitmap::LoadFromFile(const std::string& path) {
     SDL_FreeSurface(loaded);
     if (!converted) throw Error("The picture \"" + path + "\" could not be converted.");
   }
-  if (surface_) SDL_FreeSurface(surface_);
+  FreeFrameSurface(surface_);
   surface_ = converted;
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
   if (transparent_) SetTransparent(true);
 }
 
 void Bitmap::SetSize(int width, int height) {
-  if (surface_) SDL_FreeSurface(surface_);
-  surface_ = CreateFrameSurface(width, height);
+  FreeFrameSurface(surface_);
+  surface_ = NewFrameSurface(width, height, true);
   if (!surface_) throw Error(std::string("Cannot create a picture: ") + SDL_GetError());
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
 }
