@@ -20,6 +20,7 @@
 //   bits 1-2 how long it stays open (kHolds). A dialog reads one byte: the
 //   answer from kDialogChoices.
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -49,7 +50,10 @@ std::string scratch;
 std::vector<std::string> dialogChoices;
 Session* session = nullptr;
 fuzz::Bytes* input = nullptr;
+// The session so far as a script for kessarine-script: each event's answers
+// are written before it, as the driver wants them queued.
 std::string transcript;
+std::string answers;  // given while the current event runs
 
 tk::Timer* Timers(TForm1& f, int i) {
   tk::Timer* all[] = {&f.FrameTimer, &f.RechtsTimer, &f.PfeilTimer,
@@ -65,11 +69,11 @@ tk::ModalAnswer Answer(const tk::ModalRequest& request) {
                    ? ((b & 1) ? tk::ModalResult::Yes : tk::ModalResult::No)
                    : tk::ModalResult::Ok;
     a.HoldMs = kHolds[(b >> 1) & 3];
-    transcript += "    box \"" + request.Text + "\" -> " +
-                  (a.Result == tk::ModalResult::Yes  ? "yes"
-                   : a.Result == tk::ModalResult::No ? "no"
-                                                     : "ok") +
-                  " hold " + std::to_string(a.HoldMs) + "\n";
+    answers += std::string("box ") +
+               (a.Result == tk::ModalResult::Yes  ? "yes"
+                : a.Result == tk::ModalResult::No ? "no"
+                                                  : "ok") +
+               " hold " + std::to_string(a.HoldMs) + "  # " + request.Text + "\n";
     return a;
   }
   const std::string& choice = dialogChoices[b % dialogChoices.size()];
@@ -79,7 +83,7 @@ tk::ModalAnswer Answer(const tk::ModalRequest& request) {
     a.Result = tk::ModalResult::Ok;
     a.Path = choice;
   }
-  transcript += "    dialog -> " + (choice.empty() ? std::string("cancel") : choice) + "\n";
+  answers += "dialog " + (choice.empty() ? std::string("cancel") : choice) + "\n";
   return a;
 }
 
@@ -210,32 +214,41 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // them, so run before them): the fonts are freed as when the game ends, and LeakSanitizer sees every
   // byte back. Both tables exist once some text was measured and drawn.
   fuzz::TouchTextTables(session->runner->Form());
-  std::atexit([] { delete session; });
+  std::atexit([] {
+    delete session;
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);  // kept after a failure, for the reproducer
+  });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Bytes in(data, size);
   if (!session || session->runner->Closed()) NewSession();
-  Reset(uint32_t(in.Next()) * 2654435761u);
+  const uint32_t seed = uint32_t(in.Next()) * 2654435761u;
+  Reset(seed);
   const std::vector<uint8_t> level = in.Take(in.Next());
   fuzz::WriteFile(scratch + "/fuzz.gjl", level.data(), level.size());
   unlink((scratch + "/saved.gjl").c_str());
 
   ScriptRunner& r = *session->runner;
   input = &in;
-  transcript.clear();
+  transcript = "seed " + std::to_string(seed) + "\n";
   for (size_t n = 0; n < kMaxEvents && !in.Empty() && !r.Closed(); ++n) {
     const invariants::Snapshot before = invariants::Take(r.Form());
+    std::string lines;
+    answers.clear();
     for (const std::string& line : Decode(in)) {
-      transcript += line + "\n";
+      lines += line + "\n";
       const int status = r.RunLine(line, int(n + 1));
-      if (status != ScriptRunner::kOk) fuzz::Fail("the runner refused \"" + line + "\"", transcript);
+      if (status != ScriptRunner::kOk)
+        fuzz::Fail("the runner refused \"" + line + "\"", transcript + answers + lines);
       if (r.Closed()) break;
     }
+    transcript += answers + lines;
     if (r.Closed()) break;  // left through "Exit program?": nothing more to check
     const std::string broken = invariants::Check(before, invariants::Take(r.Form()));
-    if (!broken.empty()) fuzz::Fail(broken, transcript);
+    if (!broken.empty()) fuzz::Fail(broken, "as a script (" + scratch + " holds fuzz.gjl):\n" + transcript);
   }
   input = nullptr;
   return 0;

@@ -8,6 +8,7 @@
 // editor's Ctrl+L); the rest is the file.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,7 +104,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // them, so run before them): the fonts are freed as when the game ends, and LeakSanitizer sees every
   // byte back. Both tables exist once some text was measured and drawn.
   fuzz::TouchTextTables(runner->Form());
-  std::atexit([] { delete runner; });
+  std::atexit([] {
+    delete runner;
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);  // kept after a failure, for the reproducer
+  });
   runner->Backend().OnModal = [](const tk::ModalRequest& r) {
     tk::ModalAnswer a;
     if (r.Type == tk::ModalRequest::Kind::MessageBox) {
