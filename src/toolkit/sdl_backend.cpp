@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <string>
 
 #include "toolkit/pixel_format.h"
 
@@ -76,6 +78,24 @@ ShiftState Modifiers(Uint16 mod = Uint16(SDL_GetModState())) {
   return s;
 }
 
+// Whether an OpenGL renderer runs on a software rasterizer (no graphics card).
+bool RasterizesInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!glGetString) return false;
+  const unsigned char* name = glGetString(0x1F01);  // GL_RENDERER
+  if (!name) return false;
+  const std::string renderer_name(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (renderer_name.find(soft) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(const char* title) {
@@ -94,6 +114,13 @@ SdlBackend::SdlBackend(const char* title) {
                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   if (!window_) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ && RasterizesInSoftware(renderer_)) {
+    // OpenGL drawn by the CPU costs far more than SDL's own software renderer.
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    // The window's own surface must not go through OpenGL either.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) throw Error(std::string("The window cannot be drawn: ") + SDL_GetError());
   SDL_StartTextInput();
