@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "toolkit/fonts.h"
 #include "toolkit/platform.h"
 
 // Every test runs in the game folder, as the game does, with the program
@@ -13,5 +14,8 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (chdir(KESSARINE_GAME_DIR) != 0) return 1;
   tk::OverrideProgramPath(std::string(KESSARINE_GAME_DIR) + "/kessarine");
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  // Tests that draw text without a main window leave fonts open in the toolkit's cache.
+  tk::CloseAllFonts();
+  return status;
 }
