@@ -34,10 +34,17 @@ mkdir -p "$out/artifacts"
 passed=0
 failed=0
 for t in $targets; do
-  mkdir -p "$out/corpus/$t"
+  # New inputs go to the build's corpus, which long runs grow and replay; a short
+  # run (the test suite's) starts from the repo's seeds alone, since replaying a
+  # grown corpus alone can take longer than the run. The seeds are only read.
+  corpus="$out/corpus/$t"
+  if [ "$seconds" -lt 60 ]; then
+    corpus="$out/corpus-short/$t"
+    rm -rf "$corpus"
+  fi
+  mkdir -p "$corpus"
   echo "fuzz: $t for ${seconds}s"
-  # New inputs go to the build's corpus; the repo's seeds are only read.
-  if KESSARINE_GAME_DIR="$game" "$out/${t}_fuzzer" "$out/corpus/$t" "$root/fuzz/corpus/$t" \
+  if KESSARINE_GAME_DIR="$game" "$out/${t}_fuzzer" "$corpus" "$root/fuzz/corpus/$t" \
       -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="$out/artifacts/$t-" >"$out/$t.log" 2>&1; then
     passed=$((passed + 1))
