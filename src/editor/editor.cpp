@@ -4,9 +4,10 @@ namespace {
 
 // After the grid shrank past a placed start, that start is no longer placed:
 // the map never holds a start outside it, and saving asks for it again.
-void DropStartsOutside(TGameState& g) {
-  if (g.Start1Set && (g.Start1X > g.MaxX || g.Start1Y > g.MaxY)) g.Start1Set = false;
-  if (g.Start2Set && (g.Start2X > g.MaxX || g.Start2Y > g.MaxY)) g.Start2Set = false;
+void DropStartsOutside(TForm1& form) {
+  TGameState& g = form.Game;
+  if (g.Start1Set && !form.InsideMap(g.Start1X, g.Start1Y)) g.Start1Set = false;
+  if (g.Start2Set && !form.InsideMap(g.Start2X, g.Start2Y)) g.Start2Set = false;
 }
 
 }  // namespace
@@ -14,13 +15,13 @@ void DropStartsOutside(TGameState& g) {
 void TForm1::UpDown1ChangingEx(bool&, int16_t NewValue, tk::UpDownDirection) {
   Game.MaxX = uint16_t(NewValue);
   ResizeMap();
-  DropStartsOutside(Game);
+  DropStartsOutside(*this);
 }
 
 void TForm1::UpDown2ChangingEx(bool&, int16_t NewValue, tk::UpDownDirection) {
   Game.MaxY = uint16_t(NewValue);
   ResizeMap();
-  DropStartsOutside(Game);
+  DropStartsOutside(*this);
 }
 
 void TForm1::EditorMouseDown(tk::MouseButton Button) {
