@@ -15,6 +15,11 @@ void TMap::Resize(size_t columns, size_t rows) {
   rows_ = rows;
 }
 
+bool TMap::operator==(const TMap& other) const {
+  return columns_ == other.columns_ && rows_ == other.rows_ &&
+         std::equal(cells_.begin(), cells_.end(), other.cells_.begin(), other.cells_.end());
+}
+
 TPixel TileOriginAt(int x, int y, int scrollX, int scrollY) {
   // The shift follows the parity of the map row, never of the screen row.
   return TPixel{kColumnPitch * (x - scrollX) + ((y & 1) ? kOddRowShift : 0),

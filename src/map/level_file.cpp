@@ -33,6 +33,10 @@ void TForm1::Levelladen(const std::string& FileName) {
     Ask(texts::kLoadFailed, texts::kError, tk::Buttons::Ok);
     return;
   }
+  UseLevel(data);
+}
+
+void TForm1::UseLevel(const level::LevelData& data) {
   Game.MaxX = data.MaxX;
   Game.MaxY = data.MaxY;
   ResizeMap();

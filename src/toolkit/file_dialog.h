@@ -16,6 +16,8 @@ struct FileFilter {
   std::string Description;
   std::vector<std::string> Patterns;
   static FileFilter Parse(const std::string& filter);
+  // Every "Description|patterns" pair of "A|*.a|B|*.b", in order (at least one).
+  static std::vector<FileFilter> ParseAll(const std::string& filter);
   // Case does not matter: a level saved as "X.GJL" is still a level.
   bool Matches(const std::string& name) const;
 };
@@ -54,6 +56,9 @@ class FileDialogModal : public Modal {
   // Where things are for the screen size last painted (1024 x 768 before the first paint).
   Rect RowArea(int visibleRow) const;
   Rect NameField() const { return nameField_; }
+  // The file types shown; a click (or Tab) steps to the next when there are several.
+  Rect TypesField() const { return types_; }
+  size_t FilterIndex() const { return filterIndex_; }
   Rect OkButton() const { return ok_; }
   Rect CancelButton() const { return cancel_; }
 
@@ -70,11 +75,14 @@ class FileDialogModal : public Modal {
   void AcceptName();
   void EditName(const std::string& text);
   void Backspace();
+  void NextFilter();
   int RowAt(int x, int y) const;
 
   FileDialog::Kind kind_;
   std::string title_;
-  FileFilter filter_;
+  std::vector<FileFilter> filters_;
+  size_t filterIndex_ = 0;
+  FileFilter filter_;  // the one in use
   std::filesystem::path folder_;
   std::vector<Entry> entries_;
   bool readable_ = true;
@@ -87,7 +95,7 @@ class FileDialogModal : public Modal {
   ModalResult result_ = ModalResult::None;
   std::string chosen_;
 
-  Rect frame_, list_, scrollBar_, nameField_, ok_, cancel_;
+  Rect frame_, list_, scrollBar_, nameField_, ok_, cancel_, types_;
   int visibleRows_ = 1;
 };
 
