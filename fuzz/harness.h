@@ -16,6 +16,8 @@
 
 namespace fuzz {
 
+inline std::string ScratchFolder();
+
 // Runs in the game folder, as the game does: pictures and font relative to
 // the current folder, levels beside the program.
 inline void EnterGameFolder() {
@@ -25,6 +27,8 @@ inline void EnterGameFolder() {
     std::fprintf(stderr, "fuzz: cannot enter the game folder %s\n", dir.c_str());
     std::abort();
   }
+  // Saved games (the autosave on leaving a game) go to a scratch folder.
+  setenv("XDG_DATA_HOME", ScratchFolder().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   tk::OverrideProgramPath(dir + "/kessarine");
