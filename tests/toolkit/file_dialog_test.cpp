@@ -148,6 +148,31 @@ TEST_F(FileDialogTest, ListsParentFoldersAndMatchingFilesSortedWithoutHiddenOnes
   EXPECT_NE(Dialog("/").Entries().front().Name, "..");
 }
 
+TEST_F(FileDialogTest, SeveralFileTypesAreOfferedOneAtATimeFirstOneFirst) {
+  Touch(root / "game.kgs");
+  tk::FileDialogModal d(tk::FileDialog::Kind::Open, "Open level", root.string(),
+                        "Level-Datei|*.gjl|Saved game|*.kgs");
+  const std::vector<std::string> folders{"../", "A_folder/", "b_folder/", "folder.gjl/"};
+  auto with = [&](std::vector<std::string> files) {
+    std::vector<std::string> all = folders;
+    all.insert(all.end(), files.begin(), files.end());
+    return all;
+  };
+  EXPECT_EQ(Names(d), with({"Level2.gjl", "Level10.gjl", "UPPER.GJL"}));
+  Feed(d, {Key(tk::vk::Tab)});
+  EXPECT_EQ(d.FilterIndex(), 1u);
+  EXPECT_EQ(Names(d), with({"game.kgs"}));
+  Feed(d, {Click(d.TypesField())});  // a click steps on, round to the first again
+  EXPECT_EQ(d.FilterIndex(), 0u);
+  EXPECT_EQ(Names(d), with({"Level2.gjl", "Level10.gjl", "UPPER.GJL"}));
+
+  // With one type, Tab and the field do nothing.
+  tk::FileDialogModal one = Dialog(root);
+  Feed(one, {Key(tk::vk::Tab), Click(one.TypesField())});
+  EXPECT_EQ(one.FilterIndex(), 0u);
+  EXPECT_FALSE(one.Done());
+}
+
 TEST_F(FileDialogTest, FolderThatCannotBeReadShowsNoEntriesButStillAcceptsAName) {
   for (const fs::path& dir : {root / "missing", root / "notes.txt"}) {
     tk::FileDialogModal d = Dialog(dir, tk::FileDialog::Kind::Open);
