@@ -3,6 +3,7 @@
 
 #include "game/match.h"
 #include "shell/form.h"
+#include "shell/saves_folder.h"
 
 namespace {
 
@@ -20,8 +21,11 @@ void TForm1::LevelStart() {
   // The dialog offers saved games beside levels (levels first); choosing one
   // resumes it instead of dealing a new game.
   OpenLevel.Filter = texts::kStartFilter;
+  MakeSavedGamesFolder();
+  OpenLevel.FilterFolders = {OpenLevel.InitialDir, SavedGamesFolder()};
   const bool chosen = OpenLevel.Execute();
   OpenLevel.Filter = texts::kLevelFilter;
+  OpenLevel.FilterFolders.clear();
   std::string path;
   if (chosen) {
     if (IsSavedGameFile(OpenLevel.FileName)) {

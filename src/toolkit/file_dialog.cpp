@@ -159,8 +159,12 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 }
 
 FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                                 const std::string& filter)
-    : kind_(kind), title_(std::move(title)), filters_(FileFilter::ParseAll(filter)), filter_(filters_.front()) {
+                                 const std::string& filter, std::vector<std::string> filterFolders)
+    : kind_(kind),
+      title_(std::move(title)),
+      filters_(FileFilter::ParseAll(filter)),
+      filterFolders_(std::move(filterFolders)),
+      filter_(filters_.front()) {
   if (title_.empty()) title_ = kind_ == FileDialog::Kind::Open ? "Open" : "Save";
   std::error_code ec;
   fs::path start = initialDir.empty() ? fs::current_path(ec) : fs::path(initialDir);
@@ -196,7 +200,9 @@ void FileDialogModal::NextFilter() {
   if (filters_.size() < 2) return;
   filterIndex_ = (filterIndex_ + 1) % filters_.size();
   filter_ = filters_[filterIndex_];
-  Navigate(folder_);
+  const bool own = filterIndex_ < filterFolders_.size() && !filterFolders_[filterIndex_].empty();
+  std::error_code ec;
+  Navigate(own ? fs::absolute(filterFolders_[filterIndex_], ec).lexically_normal() : folder_);
 }
 
 Rect FileDialogModal::RowArea(int visibleRow) const {
@@ -491,8 +497,9 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   if (filters_.size() > 1) {
     // Several kinds of file: the field is a button that steps through them.
     Fill(canvas, types_, style::kBorder);
-    Fill(canvas, Rect{types_.Left + 2, types_.Top + 2, types_.Right - 2, types_.Bottom - 2}, style::kPanelLight);
-    types = "Type: " + types + "  (Tab)";
+    Fill(canvas, Rect{types_.Left + 2, types_.Top + 2, types_.Right - 2, types_.Bottom - 2},
+         style::kPanelLight);
+    types += "  (Tab)";
   }
   if (!types.empty()) {
     canvas.Font.Size = kTextPoints;
@@ -505,7 +512,8 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
 }
 
 std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog) {
-  return std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter);
+  return std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter,
+                                           dialog.FilterFolders);
 }
 
 bool FileDialogModalChose(Modal& modal, FileDialog& dialog) {

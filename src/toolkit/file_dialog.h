@@ -34,7 +34,7 @@ class FileDialogModal : public Modal {
   };
 
   FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                  const std::string& filter);
+                  const std::string& filter, std::vector<std::string> filterFolders = {});
 
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
@@ -81,6 +81,7 @@ class FileDialogModal : public Modal {
   FileDialog::Kind kind_;
   std::string title_;
   std::vector<FileFilter> filters_;
+  std::vector<std::string> filterFolders_;
   size_t filterIndex_ = 0;
   FileFilter filter_;  // the one in use
   std::filesystem::path folder_;

@@ -150,6 +150,7 @@ TEST_F(FileDialogTest, ListsParentFoldersAndMatchingFilesSortedWithoutHiddenOnes
 
 TEST_F(FileDialogTest, SeveralFileTypesAreOfferedOneAtATimeFirstOneFirst) {
   Touch(root / "game.kgs");
+  Touch(root / "b_folder" / "saved.kgs");
   tk::FileDialogModal d(tk::FileDialog::Kind::Open, "Open level", root.string(),
                         "Level-Datei|*.gjl|Saved game|*.kgs");
   const std::vector<std::string> folders{"../", "A_folder/", "b_folder/", "folder.gjl/"};
@@ -165,6 +166,15 @@ TEST_F(FileDialogTest, SeveralFileTypesAreOfferedOneAtATimeFirstOneFirst) {
   Feed(d, {Click(d.TypesField())});  // a click steps on, round to the first again
   EXPECT_EQ(d.FilterIndex(), 0u);
   EXPECT_EQ(Names(d), with({"Level2.gjl", "Level10.gjl", "UPPER.GJL"}));
+
+  // Each type may have a folder of its own, shown when it is chosen.
+  tk::FileDialogModal own(tk::FileDialog::Kind::Open, "Open level", root.string(),
+                          "Level-Datei|*.gjl|Saved game|*.kgs", {"", (root / "b_folder").string()});
+  Feed(own, {Key(tk::vk::Tab)});
+  EXPECT_EQ(own.Folder(), (root / "b_folder").string());
+  EXPECT_EQ(Names(own), (std::vector<std::string>{"../", "saved.kgs"}));
+  Feed(own, {Key(tk::vk::Tab)});
+  EXPECT_EQ(own.Folder(), (root / "b_folder").string());  // no folder of its own: stays
 
   // With one type, Tab and the field do nothing.
   tk::FileDialogModal one = Dialog(root);
