@@ -17,6 +17,8 @@ class FileDialog {
   std::string Filter;      // "Description|*.ext"
   std::string FileName;    // full path of the choice, after Execute returned true
   std::string Title;
+  // Folders inside BaseDir are shown relative to it ("Level/"), others inside the user's home as "~/...".
+  std::string BaseDir;
 
   Kind GetKind() const { return kind_; }
   // Modal: true when the user chose a file.
