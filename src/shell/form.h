@@ -87,8 +87,9 @@ class TForm1 : public tk::Form {
   void LevelStart();
   void Levelspeichern(const std::string& FileName);
   void Levelladen(const std::string& FileName);
-  // Takes over a decoded level (size, starts, terrain) as Levelladen does.
-  void UseLevel(const level::LevelData& data);
+  // Takes over a loaded level as Levelladen does: the size and starts of
+  // `header` and `map`, its cells (terrain set, the rest left as they were).
+  void UseLevel(const level::LevelData& header, TMap map);
   void Rundenende();
   void NextPlayer();
   void ResBerechnen();

@@ -21,6 +21,8 @@ class FileDialog {
   std::vector<std::string> FilterFolders;
   std::string FileName;    // full path of the choice, after Execute returned true
   std::string Title;
+  // Folders inside BaseDir are shown relative to it ("Level/"), others inside the user's home as "~/...".
+  std::string BaseDir;
 
   Kind GetKind() const { return kind_; }
   // Modal: true when the user chose a file.
