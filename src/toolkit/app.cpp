@@ -11,6 +11,15 @@
 #include "toolkit/message_box.h"
 #include "toolkit/timer.h"
 
+// Leaks of system libraries the toolkit uses, not ours to free, kept out of LeakSanitizer's reports
+// (used only in sanitized builds): Debian 12's fontconfig loses 288 bytes while it parses its own
+// configuration on the first substitution, and libdbus, which SDL's video start-up reaches on a real
+// display, leaves about 1 KB at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
+}
+
 namespace tk {
 
 Application::Application(Backend& backend) : backend_(backend) {}
