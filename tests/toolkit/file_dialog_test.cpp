@@ -430,4 +430,38 @@ TEST_F(FileDialogTest, ExecuteShowsTheDrawnDialogOverTheFrameWithTimersRunning) 
   EXPECT_EQ(selectedColour, tk::style::kSelection);
 }
 
+// The dialog never shows a bare machine path for the game's own folders or the user's.
+TEST(FileDialogFolder, IsShownRelativeToTheGameOrTheHomeFolder) {
+  struct Case {
+    const char *Folder, *Base, *Home, *Shown;
+  } cases[] = {
+      {"/opt/game/Level", "/opt/game/", "/home/ann", "Level/"},
+      {"/opt/game/Level/mine", "/opt/game", "/home/ann", "Level/mine/"},
+      {"/opt/game", "/opt/game/", "/home/ann", "./"},
+      {"/home/ann/levels", "/opt/game/", "/home/ann", "~/levels/"},
+      {"/home/ann", "/opt/game/", "/home/ann/", "~/"},
+      {"/home/ann/game/Level", "/home/ann/game/", "/home/ann", "Level/"},  // the game's folder first
+      {"/opt/gamete/x", "/opt/game/", "/home/ann", "/opt/gamete/x/"},      // a sibling is not inside
+      {"/tmp", "", "", "/tmp/"},
+      {"/", "/opt/game/", "/home/ann", "/"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tk::ShownFolder(c.Folder, c.Base, c.Home), c.Shown) << c.Folder;
+  }
+}
+
+// Behind a box or dialog the frame goes on, at half its brightness.
+TEST(ModalDim, HalvesEveryColourOfTheRectangle) {
+  tk::Bitmap b;
+  b.SetSize(4, 2);
+  tk::Canvas& c = b.GetCanvas();
+  c.Brush.Colour = tk::Color{200, 101, 7};
+  c.FillRect(tk::Rect{0, 0, 4, 2});
+  c.Dim(tk::Rect{1, 0, 10, 1});
+  EXPECT_EQ(c.Pixel(0, 0), (tk::Color{200, 101, 7}));
+  EXPECT_EQ(c.Pixel(1, 0), (tk::Color{100, 50, 3}));
+  EXPECT_EQ(c.Pixel(3, 0), (tk::Color{100, 50, 3}));
+  EXPECT_EQ(c.Pixel(1, 1), (tk::Color{200, 101, 7}));
+}
+
 }  // namespace
