@@ -2,7 +2,7 @@
 #include "toolkit/platform.h"
 
 namespace {
-constexpr uint16_t kKeyN = 78, kKeyS = 83, kKeyL = 76;
+constexpr uint16_t kKeyN = 78, kKeyS = 83, kKeyL = 76, kKeyY = 89, kKeyZ = 90;
 }  // namespace
 
 void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
@@ -12,6 +12,10 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
     EditorKey(Key, Shift);
   } else if (Key == tk::vk::Return && Game.ScreenMode == 4) {
     NextPlayer();
+  } else if (InGame() && Shift.Ctrl && !Shift.Alt) {
+    if (Key == kKeyZ && !Shift.Shift) UndoStep();
+    if (Key == kKeyY || (Key == kKeyZ && Shift.Shift)) RedoStep();
+    if (Key == kKeyS) SaveGameAs();
   }
 }
 
@@ -26,7 +30,10 @@ void TForm1::EscapeKey() {
       break;
     case 4:
       if (!Game.EditMode) {
-        if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) BackToMenue();
+        if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
+          AutoSave(false);
+          BackToMenue();
+        }
       } else if (!Game.LevelChanged ||
                  Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
         BackToMenue();
@@ -49,7 +56,8 @@ void TForm1::EditorKey(uint16_t Key, tk::ShiftState Shift) {
     if (!Game.Start1Set || !Game.Start2Set) {
       Ask(texts::kStartsNotSet, texts::kContinue, tk::Buttons::Ok);
     } else if (SaveLevel.Execute()) {
-      if (!tk::FileExists(SaveLevel.FileName) ||
+      // Mended: any existing name is asked about (a link, a folder, a FIFO), not only a regular file.
+      if (!tk::NameExists(SaveLevel.FileName) ||
           Ask(texts::kOverwrite, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
         Levelspeichern(SaveLevel.FileName);
       }
