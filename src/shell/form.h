@@ -168,6 +168,16 @@ class TForm1 : public tk::Form {
   void DrawStatusItems();
   void DrawEditorTexts();
   void CopyBackground(int index);
+  // What a screen without animation shows; the same again is not redrawn.
+  struct TStillScreen {
+    uint8_t ScreenMode = 0;
+    int8_t MenuHover = 0;
+    uint8_t TutorialPage = 0;
+    int Width = 0, Height = 0;
+    uint64_t ClientVersion = 0;  // the window as this screen left it
+    bool operator==(const TStillScreen&) const = default;
+  };
+  std::optional<TStillScreen> LastStillScreen;
   // Input branches (input/, editor/).
   void MenuMouseMove(int X, int Y);
   void MapMouseMove(int X, int Y);
