@@ -28,6 +28,10 @@ class TMap {
   void Resize(size_t columns, size_t rows);
   // Same size and every field of every cell equal.
   bool operator==(const TMap& other) const;
+  // A copy at another size, as Resize would leave it; throws std::bad_alloc when it cannot be held.
+  TMap Resized(size_t columns, size_t rows) const;
+  // Cell number `i` in storage order, the order of a level file: column by column.
+  TCell& CellAt(size_t i) { return cells_[i]; }
 
  private:
   std::vector<TCell> cells_;

@@ -3,6 +3,7 @@
 
 #include "game/match.h"
 #include "shell/form.h"
+#include "shell/saves_folder.h"
 
 namespace {
 
@@ -20,8 +21,11 @@ void TForm1::LevelStart() {
   // The dialog offers saved games beside levels (levels first); choosing one
   // resumes it instead of dealing a new game.
   OpenLevel.Filter = texts::kStartFilter;
+  MakeSavedGamesFolder();
+  OpenLevel.FilterFolders = {OpenLevel.InitialDir, SavedGamesFolder()};
   const bool chosen = OpenLevel.Execute();
   OpenLevel.Filter = texts::kLevelFilter;
+  OpenLevel.FilterFolders.clear();
   std::string path;
   if (chosen) {
     if (IsSavedGameFile(OpenLevel.FileName)) {
@@ -35,12 +39,18 @@ void TForm1::LevelStart() {
   }
   Levelladen(path);
   GameLevelName = path.substr(path.find_last_of('/') + 1);
+  // Mended: a start outside the map is only possible when the load failed over an edited map (its
+  // box has been shown); no game can be played there, so the menu stays.
+  if (!InsideMap(Game.Start1X, Game.Start1Y) || !InsideMap(Game.Start2X, Game.Start2Y)) return;
 
   Game.WarnPhase = 0;
   for (int p = 1; p <= 2; ++p) Game.SnakeAnim[p] = TSnakeAnim{0, 0, +1};
   Game.SnakeAnim[1].Kind = 1;
   Game.Selected = false;
   PfeilTimer.SetEnabled(false);
+  // Mended: a blink still running from the last game would draw warnings or cut the next blink short.
+  WarnTimer.SetEnabled(false);
+  WarnTimer2.SetEnabled(false);
 
   // The rules core deals the tiles, places the players and sets the turn.
   const TCellPos start1{Game.Start1X, Game.Start1Y}, start2{Game.Start2X, Game.Start2Y};
@@ -50,9 +60,6 @@ void TForm1::LevelStart() {
   GameRecord.Reset(dealt);
   ShowMatch(dealt);
 
-  // A start outside the map (left by a failed load over an edited map) places nobody.
-  const bool place1 = InsideMap(Game.Start1X, Game.Start1Y);
-  const bool place2 = InsideMap(Game.Start2X, Game.Start2Y);
   for (auto& row : Game.Resources)
     for (auto& r : row) r = 0;
   // Each total is read back from its start cell, as placed above.
@@ -60,8 +67,8 @@ void TForm1::LevelStart() {
     const TCell& c = Game.Map[x][y];
     Game.Resources[c.Element][c.Owner] = 10;
   };
-  if (place1) total(Game.Start1X, Game.Start1Y);
-  if (place2) total(Game.Start2X, Game.Start2Y);
+  total(Game.Start1X, Game.Start1Y);
+  total(Game.Start2X, Game.Start2Y);
 
   SchlangenTimer1.SetEnabled(true);
   Game.ScreenMode = 4;

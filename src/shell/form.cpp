@@ -87,6 +87,9 @@ void TForm1::FormCreate() {
   Game.AppDir = dir;
   SaveLevel.InitialDir = Game.AppDir + "Level";
   OpenLevel.InitialDir = Game.AppDir + "Level";
+  // Added: the dialogs name the level folder as "Level/", not by its full path on this machine.
+  SaveLevel.BaseDir = Game.AppDir;
+  OpenLevel.BaseDir = Game.AppDir;
 
   Game.ScreenMode = 1;
   Game.ScrollX = 0;

@@ -107,8 +107,9 @@ class TForm1 : public tk::Form {
   void LevelStart();
   void Levelspeichern(const std::string& FileName);
   void Levelladen(const std::string& FileName);
-  // Takes over a decoded level (size, starts, terrain) as Levelladen does.
-  void UseLevel(const level::LevelData& data);
+  // Takes over a loaded level as Levelladen does: the size and starts of
+  // `header` and `map`, its cells (terrain set, the rest left as they were).
+  void UseLevel(const level::LevelData& header, TMap map);
   void Rundenende();
   void NextPlayer();
   void ResBerechnen();
@@ -197,6 +198,16 @@ class TForm1 : public tk::Form {
   void DrawAdvice();
   void DrawEditorTexts();
   void CopyBackground(int index);
+  // What a screen without animation shows; the same again is not redrawn.
+  struct TStillScreen {
+    uint8_t ScreenMode = 0;
+    int8_t MenuHover = 0;
+    uint8_t TutorialPage = 0;
+    int Width = 0, Height = 0;
+    uint64_t ClientVersion = 0;  // the window as this screen left it
+    bool operator==(const TStillScreen&) const = default;
+  };
+  std::optional<TStillScreen> LastStillScreen;
   // Input branches (input/, editor/).
   void MenuMouseMove(int X, int Y);
   void MapMouseMove(int X, int Y);

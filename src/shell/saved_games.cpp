@@ -61,7 +61,7 @@ bool TForm1::LoadGame(const std::string& FileName) {
 void TForm1::ResumeGame(game::SavedGame saved, const game::Match& current) {
   level::LevelData data;
   level::DecodeLevel(saved.LevelBytes, data);  // checked by the reader
-  UseLevel(data);
+  UseLevel(data, current.Board);
   GameLevelName = saved.LevelName;
   GameSeed = saved.Seed;
   GameDraws = saved.Draws;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "toolkit/controls.h"
@@ -11,13 +12,24 @@
 #include "toolkit/message_box.h"
 #include "toolkit/timer.h"
 
+// Leaks of system libraries the toolkit uses, not ours to free, kept out of LeakSanitizer's reports
+// (used only in sanitized builds): Debian 12's fontconfig loses 288 bytes while it parses its own
+// configuration on the first substitution, and libdbus, which SDL's video start-up reaches on a real
+// display, leaves about 1 KB at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
+}
+
 namespace tk {
 
 Application::Application(Backend& backend) : backend_(backend) {}
 
 Application::~Application() = default;
 
-void Application::Unregister(Timer* timer) { std::erase(timers_, timer); }
+void Application::Unregister(Timer* timer) {
+  std::erase(timers_, timer);
+}
 
 Millis Application::NextDue() const {
   Millis next = std::numeric_limits<Millis>::max();
@@ -72,7 +84,10 @@ void Application::Dispatch(const Event& event) {
       break;
     case Event::Kind::MouseDown:
       for (Control* c : mainForm_->Controls()) {
-        if (c->Visible && c->Bounds().Contains(event.X, event.Y) && c->MouseDown(event)) return;
+        if (c->Visible && c->Bounds().Contains(event.X, event.Y) && c->MouseDown(event)) {
+          mainForm_->Invalidate();
+          return;
+        }
       }
       mainForm_->OnMouseDown(event.Button, event.Shift, event.X, event.Y);
       break;
@@ -89,6 +104,12 @@ void Application::Dispatch(const Event& event) {
 SDL_Surface* Application::ComposeFrame() {
   if (!mainForm_ || mainForm_->Client().Empty()) return nullptr;
   const Bitmap& client = mainForm_->Client();
+  // With nothing drawn over it, the form's frame is the window as it is.
+  const auto& controls = mainForm_->Controls();
+  if (modals_.empty() &&
+      std::none_of(controls.begin(), controls.end(), [](const Control* c) { return c->Visible; })) {
+    return client.Surface();
+  }
   if (composed_.Width() != client.Width() || composed_.Height() != client.Height()) {
     composed_.SetSize(client.Width(), client.Height());
   }
@@ -97,12 +118,27 @@ SDL_Surface* Application::ComposeFrame() {
   for (Control* c : mainForm_->Controls()) {
     if (c->Visible) c->Paint(canvas);
   }
-  for (Modal* m : modals_) m->Paint(canvas, client.Width(), client.Height());
+  // Each box or dialog dims what lies behind it, so it stands apart from the frame that goes on moving.
+  for (Modal* m : modals_) {
+    canvas.Dim(Rect{0, 0, client.Width(), client.Height()});
+    m->Paint(canvas, client.Width(), client.Height());
+  }
   return composed_.Surface();
 }
 
 void Application::PresentIfDirty() {
-  if (!mainForm_ || (!mainForm_->Dirty() && !modalChanged_)) return;
+  if (!mainForm_) return;
+  // Controls drawn over the frame count as part of it: showing, hiding or
+  // moving one changes the window even when the form's frame did not.
+  std::vector<std::array<int, 4>> shownControls;
+  for (const Control* c : mainForm_->Controls()) {
+    if (c->Visible) shownControls.push_back({c->Left, c->Top, c->Width, c->Height});
+  }
+  if (shownControls != shownControls_) {
+    shownControls_ = std::move(shownControls);
+    mainForm_->Invalidate();
+  }
+  if (!mainForm_->Dirty() && !modalChanged_) return;
   mainForm_->ClearDirty();
   modalChanged_ = false;
   if (SDL_Surface* frame = ComposeFrame()) backend_.Present(frame);
@@ -184,12 +220,15 @@ bool Application::ExecuteFileDialog(FileDialog& dialog) {
   return true;
 }
 
-bool FileDialog::Execute() { return app_.ExecuteFileDialog(*this); }
+bool FileDialog::Execute() {
+  return app_.ExecuteFileDialog(*this);
+}
 
 void FileDialog::AddDefaultExtension() {
   const size_t slash = FileName.find_last_of('/');
   const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
-  if (!name.empty() && name.find('.') == std::string::npos && !DefaultExt.empty()) FileName += "." + DefaultExt;
+  if (!name.empty() && name.find('.') == std::string::npos && !DefaultExt.empty())
+    FileName += "." + DefaultExt;
 }
 
 }  // namespace tk

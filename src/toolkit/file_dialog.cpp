@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <system_error>
 
 #include "toolkit/message_box.h"
@@ -158,9 +159,37 @@ bool NaturalLess(const std::string& a, const std::string& b) {
   return a < b;  // equal but for case or zeros: any fixed order will do
 }
 
+std::string ShownFolder(const fs::path& folder, const fs::path& base, const fs::path& home) {
+  // The part of `folder` below `root`, or nothing when it lies elsewhere.
+  auto below = [&](const fs::path& root, std::string& out) {
+    if (root.empty()) return false;
+    std::error_code ec;
+    const fs::path rel =
+        folder.lexically_normal().lexically_relative(fs::absolute(root, ec).lexically_normal());
+    if (rel.empty() || *rel.begin() == "..") return false;
+    out = rel == "." ? std::string() : rel.generic_string() + "/";
+    return true;
+  };
+  std::string rel;
+  if (below(base, rel)) return rel.empty() ? "./" : rel;
+  if (below(home, rel)) return "~/" + rel;
+  std::string full = folder.generic_string();
+  if (full.empty() || full.back() != '/') full += '/';
+  return full;
+}
+
+std::string FileDialogModal::FolderShown() const {
+  const char* home = std::getenv("HOME");
+  return ShownFolder(folder_, base_, home != nullptr ? fs::path(home) : fs::path());
+}
+
 FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                                 const std::string& filter)
-    : kind_(kind), title_(std::move(title)), filters_(FileFilter::ParseAll(filter)), filter_(filters_.front()) {
+                                 const std::string& filter, std::vector<std::string> filterFolders)
+    : kind_(kind),
+      title_(std::move(title)),
+      filters_(FileFilter::ParseAll(filter)),
+      filterFolders_(std::move(filterFolders)),
+      filter_(filters_.front()) {
   if (title_.empty()) title_ = kind_ == FileDialog::Kind::Open ? "Open" : "Save";
   std::error_code ec;
   fs::path start = initialDir.empty() ? fs::current_path(ec) : fs::path(initialDir);
@@ -196,7 +225,9 @@ void FileDialogModal::NextFilter() {
   if (filters_.size() < 2) return;
   filterIndex_ = (filterIndex_ + 1) % filters_.size();
   filter_ = filters_[filterIndex_];
-  Navigate(folder_);
+  const bool own = filterIndex_ < filterFolders_.size() && !filterFolders_[filterIndex_].empty();
+  std::error_code ec;
+  Navigate(own ? fs::absolute(filterFolders_[filterIndex_], ec).lexically_normal() : folder_);
 }
 
 Rect FileDialogModal::RowArea(int visibleRow) const {
@@ -435,7 +466,7 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   style::Text(canvas, frame_.Left + 16, frame_.Top + 52, "Folder:", kTextPoints, style::kBorder);
   canvas.Font.Size = kTextPoints;
   style::Text(canvas, frame_.Left + 16 + labelWidth, frame_.Top + 52,
-              FitTail(canvas, folder_.string(), frame_.Width() - 32 - labelWidth), kTextPoints);
+              FitTail(canvas, FolderShown(), frame_.Width() - 32 - labelWidth), kTextPoints);
 
   Fill(canvas, list_, style::kBorder);
   Fill(canvas, Rect{list_.Left + 1, list_.Top + 1, list_.Right - 1, list_.Bottom - 1}, Color{14, 26, 34});
@@ -491,8 +522,9 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   if (filters_.size() > 1) {
     // Several kinds of file: the field is a button that steps through them.
     Fill(canvas, types_, style::kBorder);
-    Fill(canvas, Rect{types_.Left + 2, types_.Top + 2, types_.Right - 2, types_.Bottom - 2}, style::kPanelLight);
-    types = "Type: " + types + "  (Tab)";
+    Fill(canvas, Rect{types_.Left + 2, types_.Top + 2, types_.Right - 2, types_.Bottom - 2},
+         style::kPanelLight);
+    types += "  (Tab)";
   }
   if (!types.empty()) {
     canvas.Font.Size = kTextPoints;
@@ -505,7 +537,10 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
 }
 
 std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog) {
-  return std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter);
+  auto modal = std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter,
+                                                 dialog.FilterFolders);
+  modal->SetBaseDir(dialog.BaseDir);
+  return modal;
 }
 
 bool FileDialogModalChose(Modal& modal, FileDialog& dialog) {

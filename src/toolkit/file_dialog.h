@@ -22,6 +22,11 @@ struct FileFilter {
   bool Matches(const std::string& name) const;
 };
 
+// How the dialog names a folder: relative to `base` when inside it ("Level/"), else relative to `home`
+// ("~/Levels/"), else in full; always ending in "/". Either folder may be empty (not used).
+std::string ShownFolder(const std::filesystem::path& folder, const std::filesystem::path& base,
+                        const std::filesystem::path& home);
+
 // Names in the order people expect: case ignored, digit runs by value ("Level2" before "Level10").
 bool NaturalLess(const std::string& a, const std::string& b);
 
@@ -34,7 +39,7 @@ class FileDialogModal : public Modal {
   };
 
   FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                  const std::string& filter);
+                  const std::string& filter, std::vector<std::string> filterFolders = {});
 
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
@@ -46,6 +51,9 @@ class FileDialogModal : public Modal {
 
   // What the dialog shows, for tests and for the painter.
   std::string Folder() const { return folder_.string(); }
+  // The folder as the dialog names it on screen (see ShownFolder).
+  std::string FolderShown() const;
+  void SetBaseDir(const std::string& base) { base_ = base; }
   const std::vector<Entry>& Entries() const { return entries_; }
   bool FolderReadable() const { return readable_; }
   int Selected() const { return selected_; }
@@ -81,9 +89,11 @@ class FileDialogModal : public Modal {
   FileDialog::Kind kind_;
   std::string title_;
   std::vector<FileFilter> filters_;
+  std::vector<std::string> filterFolders_;
   size_t filterIndex_ = 0;
   FileFilter filter_;  // the one in use
   std::filesystem::path folder_;
+  std::filesystem::path base_;
   std::vector<Entry> entries_;
   bool readable_ = true;
   int selected_ = -1;

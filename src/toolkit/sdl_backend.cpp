@@ -1,6 +1,7 @@
 #include "toolkit/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <climits>
@@ -96,6 +97,60 @@ bool RasterizesInSoftware(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether an X server can hand OpenGL to a graphics card at all: only with
+// direct rendering (DRI2, DRI3) or a vendor's own GLX. Without them (Xvfb, a
+// remote display) OpenGL is drawn by the CPU, and merely asking which
+// rasterizer it uses loads the whole OpenGL stack (some 60 MiB). True when
+// the display is not X11 or cannot be asked: then the renderer itself is asked.
+bool MayHaveGraphicsCard(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return true;
+  // SDL loads Xlib at run time; so does this, to add no link dependency.
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (!xlib) return true;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+  bool direct = !query;
+  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    if (query && query(wm.info.x11.display, extension, &opcode, &event, &error)) direct = true;
+  }
+  SDL_UnloadObject(xlib);
+  return direct;
+}
+
+// Window events after which the window's contents must be drawn again: a
+// frame is presented only when it changed, so nobody else will.
+bool Uncovered(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the driver SDL picked shows nothing, though nobody asked for it in SDL_VIDEODRIVER (which may
+// name several drivers, separated by commas).
+bool FellBackToInvisibleDriver() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (!current || (std::strcmp(current, "offscreen") != 0 && std::strcmp(current, "dummy") != 0))
+    return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string list = asked ? asked : "";
+  for (size_t from = 0; from <= list.size();) {
+    const size_t comma = std::min(list.find(',', from), list.size());
+    if (SDL_strcasecmp(list.substr(from, comma - from).c_str(), current) == 0) return false;
+    from = comma + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(const char* title) {
@@ -103,6 +158,16 @@ SdlBackend::SdlBackend(const char* title) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw Error(std::string("The window system cannot be started: ") + SDL_GetError());
+  }
+  if (FellBackToInvisibleDriver()) {
+    // Mended: without a display SDL would run the game in a window nobody can see; say so and stop.
+    SDL_Quit();
+    const char* display = SDL_getenv("DISPLAY");
+    throw Error(display && *display
+                    ? "The display \"" + std::string(display) +
+                          "\" cannot be opened: the game needs a screen to show its window."
+                    : std::string("No display: DISPLAY is not set, and the game needs a screen to "
+                                  "show its window."));
   }
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
@@ -113,15 +178,21 @@ SdlBackend::SdlBackend(const char* title) {
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen_.X, screen_.Y,
                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   if (!window_) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ && RasterizesInSoftware(renderer_)) {
-    // OpenGL drawn by the CPU costs far more than SDL's own software renderer.
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+  // OpenGL drawn by the CPU costs far more than SDL's own software renderer,
+  // so OpenGL is only tried where a graphics card may draw it.
+  const bool chosenByUser = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (chosenByUser || MayHaveGraphicsCard(window_)) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ && !chosenByUser && RasterizesInSoftware(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  if (!renderer_) {
     // The window's own surface must not go through OpenGL either.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) throw Error(std::string("The window cannot be drawn: ") + SDL_GetError());
   SDL_StartTextInput();
 }
@@ -208,8 +279,17 @@ bool SdlBackend::WaitEvent(Event& event, Millis deadline) {
     const int got =
         wait == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, int(std::min<Millis>(wait, INT_MAX)));
     if (!got) return false;
+    if (e.type == SDL_WINDOWEVENT && Uncovered(e.window.event)) Repaint();
     if (Translate(&e, event)) return true;
   }
+}
+
+void SdlBackend::Repaint() {
+  if (!texture_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::Present(SDL_Surface* frame) {
@@ -220,10 +300,7 @@ void SdlBackend::Present(SDL_Surface* frame) {
   }
   if (!texture_) return;
   SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  Repaint();
   if (!shown_) {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);

@@ -29,6 +29,8 @@ class SdlBackend : public Backend {
  private:
   bool Translate(const void* sdlEvent, Event& event);
   Point Clamp(int x, int y) const;
+  // Shows the last presented frame again.
+  void Repaint();
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
