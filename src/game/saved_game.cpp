@@ -1,7 +1,10 @@
 #include "game/saved_game.h"
 
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <nlohmann/json.hpp>
 
 #include "map/level_codec.h"
@@ -255,17 +258,34 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
 }
 
 LoadError ReadSavedGameFile(const std::string& path, SavedGame& out, Match& current) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return LoadError::Unreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return LoadError::Unreadable;
+  // Opened without blocking and checked on the open file: a FIFO or a device
+  // named like a saved game cannot hang the game.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return LoadError::Unreadable;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return LoadError::Unreadable;
+  }
+  if (uint64_t(st.st_size) > kMaxSavedGameBytes) {
+    close(fd);
+    return LoadError::TooLarge;
+  }
   std::string text;
   char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, size_t(in.gcount()));
-    if (text.size() > kMaxSavedGameBytes) return LoadError::TooLarge;
+  bool failed = false;
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed = n < 0;
+      break;
+    }
+    text.append(buffer, size_t(n));
+    if (text.size() > kMaxSavedGameBytes) break;  // grew while being read
   }
-  if (in.bad()) return LoadError::Unreadable;
+  close(fd);
+  if (failed) return LoadError::Unreadable;
   return ReadSavedGame(text, out, current);
 }
 
