@@ -4,7 +4,7 @@
 #include "map/level_io.h"
 #include "shell/form.h"
 
-void TForm1::Levelspeichern(const std::string& FileName) {
+bool TForm1::Levelspeichern(const std::string& FileName) {
   level::LevelData data;
   data.MaxX = Game.MaxX;
   data.MaxY = Game.MaxY;
@@ -19,19 +19,20 @@ void TForm1::Levelspeichern(const std::string& FileName) {
   // destroys the old file, and the level stays marked unsaved.
   if (!level::WriteFileAtomically(FileName, level::EncodeLevel(data))) {
     Ask(texts::kSaveFailed, texts::kError, tk::Buttons::Ok);
-    return;
+    return false;
   }
   Game.LevelChanged = false;
+  return true;
 }
 
-void TForm1::Levelladen(const std::string& FileName) {
+bool TForm1::Levelladen(const std::string& FileName) {
   // The whole file is read and checked before anything changes: a damaged
   // file is refused like a missing one.
   std::vector<uint8_t> bytes;
   level::LevelData data;
   if (!level::ReadLevelFile(FileName, bytes) || level::DecodeLevel(bytes, data) != level::DecodeError::None) {
     Ask(texts::kLoadFailed, texts::kError, tk::Buttons::Ok);
-    return;
+    return false;
   }
   Game.MaxX = data.MaxX;
   Game.MaxY = data.MaxY;
@@ -57,4 +58,5 @@ void TForm1::Levelladen(const std::string& FileName) {
     Game.Map[Game.Start1X][Game.Start1Y].Owner = 1;
     Game.Map[Game.Start2X][Game.Start2Y].Owner = 2;
   }
+  return true;
 }

@@ -19,7 +19,9 @@ uint8_t SetupLife(uint8_t t) {
 }  // namespace
 
 void TForm1::LevelStart() {
-  if (OpenLevel.Execute()) {
+  if (testPlay_.Active) {
+    // F5 in the editor: the level being edited, as it stands.
+  } else if (OpenLevel.Execute()) {
     Levelladen(OpenLevel.FileName);
   } else {
     const uint32_t n = Random.R(11);

@@ -13,6 +13,7 @@ struct SDL_Surface;
 
 namespace tk {
 
+class Control;
 class Form;
 class Timer;
 class FileDialog;
@@ -53,7 +54,9 @@ class Application {
   // Fires every timer due at the backend's current time.
   void FireDueTimers();
 
-  ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons);
+  // `enterAnswersNo`: Enter answers No (for questions whose Yes loses work).
+  ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
+                         bool enterAnswersNo = false);
   bool ExecuteFileDialog(FileDialog& dialog);
 
   // The window as the user sees it: the form's frame, its controls, any modal.
@@ -74,6 +77,8 @@ class Application {
   bool terminated_ = false;
   bool modalChanged_ = false;
   Bitmap composed_;
+  Point pointer_;                // last pointer position the form saw
+  Control* captured_ = nullptr;  // the control holding the pressed button
 };
 
 }  // namespace tk

@@ -13,15 +13,18 @@ class FileDialog {
   FileDialog(Application& app, Kind kind) : app_(app), kind_(kind) {}
 
   std::string InitialDir;
-  std::string DefaultExt;  // "gjl": added to a typed name without an extension
-  std::string Filter;      // "Description|*.ext"
-  std::string FileName;    // full path of the choice, after Execute returned true
+  std::string DefaultExt;   // "gjl": added to a typed name without an extension
+  std::string Filter;       // "Description|*.ext"
+  std::string FileName;     // full path of the choice, after Execute returned true
+  std::string InitialName;  // full path the name field starts with ("" for an empty field)
   std::string Title;
 
   Kind GetKind() const { return kind_; }
   // Modal: true when the user chose a file.
   bool Execute();
-  // A name chosen without an extension gets the default one.
+  // A save name that does not end in the default extension gets it ("arena v1.2"
+  // becomes "arena v1.2.gjl"); an open name gets it when the name as typed has
+  // no extension or names no file.
   void AddDefaultExtension();
 
  private:
