@@ -93,7 +93,7 @@ class Builder {
 
   // Small round lakes: the land between them makes the chokepoints.
   void CarveLakes() {
-    const int lakes = Cells() / 22;
+    const int lakes = Cells() / 34;
     for (int i = 0; i < lakes; ++i) {
       const GridCell centre = RandomCell();
       const int radius = draw_.Below(4) == 0 ? 2 : 1;

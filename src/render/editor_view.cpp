@@ -62,6 +62,15 @@ void TForm1::DrawHoleOutlines() {
     Assets.StartOutline[0] = HexOutline(kStartColours[0], 3);
     Assets.StartOutline[1] = HexOutline(kStartColours[1], 3);
     Assets.CheckOutline = HexOutline(kCheckColour, 3);
+    for (int t = 0; t < 9; ++t) {
+      const tk::Bitmap& tile = *Assets.TerrainBmp[t][0];
+      auto copy = std::make_unique<tk::Bitmap>();
+      copy->SetSize(tile.Width(), tile.Height());
+      copy->GetCanvas().CopyRect(0, 0, tile.GetCanvas(), tk::Rect{0, 0, tile.Width(), tile.Height()});
+      copy->SetTransparent(true);
+      copy->SetOpacity(150);
+      Assets.PreviewBmp[t] = std::move(copy);
+    }
   }
   // The grid's extent and its holes, under the tiles.
   tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
@@ -81,11 +90,6 @@ void TForm1::DrawEditorOverlays() {
     return InsideMap(x, y) && x >= Game.ScrollX && x < Game.ScrollX + Game.ViewCols && y >= Game.ScrollY &&
            y <= Game.ScrollY + Game.ViewRows - 3;
   };
-  for (const level::GridCell& c : CheckMarks) {
-    if (!visible(c.x, c.y)) continue;
-    const TPixel p = TileOrigin(c.x, c.y);
-    canvas.Draw(p.X, p.Y, *Assets.CheckOutline);
-  }
   // The starts, on a tile or on a hole, with their player's number.
   canvas.Font.Size = 14;
   canvas.Brush.Style = tk::BrushStyle::Clear;
@@ -101,6 +105,12 @@ void TForm1::DrawEditorOverlays() {
     canvas.Font.Colour = kStartColours[s];
     canvas.TextOut(p.X + 32 - canvas.TextWidth(label) / 2, p.Y + 44, label);
   }
+  // Over the starts: a start on a hole is itself a mark.
+  for (const level::GridCell& c : CheckMarks) {
+    if (!visible(c.x, c.y)) continue;
+    const TPixel p = TileOrigin(c.x, c.y);
+    canvas.Draw(p.X, p.Y, *Assets.CheckOutline);
+  }
   // What a left press would do to the cell under the pointer.
   if (PaletteItemAt(Game.MouseX, Game.MouseY) >= 0 || UpDown1.Bounds().Contains(Game.MouseX, Game.MouseY) ||
       UpDown2.Bounds().Contains(Game.MouseX, Game.MouseY)) {
@@ -112,7 +122,7 @@ void TForm1::DrawEditorOverlays() {
   const uint8_t tool = Game.EditorTool;
   if (tool >= 1 && tool <= 3) {
     const uint8_t terrain = uint8_t(tool + 3 * Game.TerrainClass);
-    canvas.DrawBlended(p.X, p.Y, *Assets.TerrainBmp[terrain - 1][0], 150);
+    canvas.Draw(p.X, p.Y, *Assets.PreviewBmp[terrain - 1]);
   }
   canvas.Draw(p.X, p.Y,
               tool == 4   ? *Assets.StartOutline[0]

@@ -198,17 +198,6 @@ void Canvas::Draw(int x, int y, const Bitmap& picture) {
   SDL_BlitSurface(picture.Surface(), nullptr, target_, &d);
 }
 
-void Canvas::DrawBlended(int x, int y, const Bitmap& picture, uint8_t alpha) {
-  if (!target_ || picture.Empty()) return;
-  SDL_Surface* source = picture.Surface();
-  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
-  SDL_SetSurfaceAlphaMod(source, alpha);
-  SDL_Rect d{x, y, 0, 0};
-  SDL_BlitSurface(source, nullptr, target_, &d);
-  SDL_SetSurfaceAlphaMod(source, 255);
-  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-}
-
 void Canvas::TextOut(int x, int y, const std::string& text) {
   if (!target_ || text.empty()) return;
   _TTF_Font* font = OpenFace(Font.Name, Font.Size);
@@ -285,6 +274,14 @@ void Bitmap::SetTransparent(bool on, Color key) {
   transparent_ = on;
   if (!surface_) return;
   SDL_SetColorKey(surface_, on ? (SDL_TRUE | SDL_RLEACCEL) : SDL_FALSE, MapColor(surface_, key));
+}
+
+void Bitmap::SetOpacity(uint8_t alpha) {
+  if (!surface_) return;
+  // Set once for good: switching a keyed run-length picture between blended and
+  // plain draws loses its key.
+  SDL_SetSurfaceBlendMode(surface_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceAlphaMod(surface_, alpha);
 }
 
 int Bitmap::Width() const {

@@ -37,8 +37,6 @@ class Canvas {
   void CopyRect(int x, int y, const Canvas& source, const Rect& src);
   // Draws a picture unscaled; keyed pictures leave out their key colour.
   void Draw(int x, int y, const Bitmap& picture);
-  // The same, see-through: alpha 0 leaves the canvas as it was, 255 draws as Draw.
-  void DrawBlended(int x, int y, const Bitmap& picture, uint8_t alpha);
   // Text with its top-left corner at (x, y); an opaque brush fills the text box first.
   void TextOut(int x, int y, const std::string& text);
   int TextWidth(const std::string& text);
@@ -61,6 +59,8 @@ class Bitmap {
   void LoadFromFile(const std::string& path);
   void SetSize(int width, int height);
   void SetTransparent(bool on, Color key = clKeyGreen);
+  // Every later draw of the picture lets the canvas show through: 0 invisible, 255 opaque.
+  void SetOpacity(uint8_t alpha);
   bool Transparent() const { return transparent_; }
   int Width() const;
   int Height() const;
