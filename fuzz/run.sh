@@ -6,11 +6,11 @@
 #
 #   fuzz/run.sh [SECONDS]
 # Environment: KESSARINE_GAME_DIR (game folder, default build/game; built when
-# missing), FUZZ_TARGETS (default "level input"), FUZZ_JOBS (build jobs).
+# missing), FUZZ_TARGETS (default "level input saved_game"), FUZZ_JOBS (build jobs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-targets=${FUZZ_TARGETS:-level input}
+targets=${FUZZ_TARGETS:-level input saved_game}
 jobs=${FUZZ_JOBS:-2}
 out="$root/build-fuzz"
 game=${KESSARINE_GAME_DIR:-$root/build/game}
@@ -29,6 +29,11 @@ game=$(cd "$game" && pwd)
 
 cmake -S "$root/fuzz" -B "$out" -DCMAKE_CXX_COMPILER="$cxx" -DKESSARINE_GAME_DIR="$game" >/dev/null
 cmake --build "$out" -j "$jobs"
+
+# The targets run on a scratch copy of the game folder: the folder itself must
+# come out of every run byte for byte as it went in.
+fingerprint() { (cd "$game" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+before=$(fingerprint)
 
 mkdir -p "$out/artifacts"
 passed=0
@@ -55,5 +60,9 @@ for t in $targets; do
     tail -n 60 "$out/$t.log" >&2
   fi
 done
+if [ "$(fingerprint)" != "$before" ]; then
+  failed=$((failed + 1))
+  echo "fuzz: the game folder $game changed during the runs" >&2
+fi
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" = 0 ]

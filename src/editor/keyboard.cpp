@@ -18,6 +18,10 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
     EditorKey(Key, Shift);
   } else if (Key == tk::vk::Return && Game.ScreenMode == 4) {
     NextPlayer();
+  } else if (InGame() && Shift.Ctrl && !Shift.Alt) {
+    if (Key == kKeyZ && !Shift.Shift) UndoStep();
+    if (Key == kKeyY || (Key == kKeyZ && Shift.Shift)) RedoStep();
+    if (Key == kKeyS) SaveGameAs();
   }
   // The arrow keys move the view one column or row, in the editor and in a game.
   ArrowScroll(Key);
@@ -34,8 +38,10 @@ void TForm1::EscapeKey() {
       break;
     case 4:
       if (!Game.EditMode) {
-        if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes)
+        if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
+          AutoSave(false);
           BackToMenue();
+        }
       } else if (!Game.LevelChanged ||
                  Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo, true) == tk::ModalResult::Yes) {
         EndStroke();
@@ -130,7 +136,8 @@ void TForm1::EditorSave() {
   if (!CheckBeforeSave()) return;
   SaveLevel.InitialName = Game.LevelFileName;
   if (!SaveLevel.Execute()) return;
-  if (tk::FileExists(SaveLevel.FileName) &&
+  // Mended: any existing name is asked about (a link, a folder, a FIFO), not only a regular file.
+  if (tk::NameExists(SaveLevel.FileName) &&
       Ask(texts::kOverwrite, texts::kContinue, tk::Buttons::YesNo, true) != tk::ModalResult::Yes) {
     return;
   }
@@ -197,6 +204,8 @@ void TForm1::StartTestPlay() {
   UpDown1.Visible = false;
   UpDown2.Visible = false;
   LevelStart();
+  // A level the game cannot start on leaves the editor as it was.
+  if (!SchlangenTimer1.Enabled()) ReturnFromTestPlay();
 }
 
 void TForm1::ReturnFromTestPlay() {

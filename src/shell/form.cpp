@@ -13,6 +13,7 @@ TForm1::TForm1(tk::Application& app)
       UpDown2(*this),
       OpenLevel(app, tk::FileDialog::Kind::Open),
       SaveLevel(app, tk::FileDialog::Kind::Save),
+      SaveGameDialog(app, tk::FileDialog::Kind::Save),
       PfeilTimer(app, 40, false),
       WarnTimer(app, 300, false),
       WarnTimer2(app, 100, false),
@@ -47,6 +48,9 @@ TForm1::TForm1(tk::Application& app)
   }
   OpenLevel.Title = "Open level";
   SaveLevel.Title = "Save level";
+  SaveGameDialog.DefaultExt = texts::kGameExtension;
+  SaveGameDialog.Filter = texts::kGameFilter;
+  SaveGameDialog.Title = texts::kSaveGameTitle;
 }
 
 TForm1::~TForm1() = default;
@@ -82,6 +86,9 @@ void TForm1::FormCreate() {
   Game.AppDir = dir;
   SaveLevel.InitialDir = Game.AppDir + "Level";
   OpenLevel.InitialDir = Game.AppDir + "Level";
+  // Added: the dialogs name the level folder as "Level/", not by its full path on this machine.
+  SaveLevel.BaseDir = Game.AppDir;
+  OpenLevel.BaseDir = Game.AppDir;
 
   Game.ScreenMode = 1;
   Game.ScrollX = 0;

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "editor/history.h"
+#include "game/history.h"
+#include "game/rules.h"
+#include "game/saved_game.h"
 #include "map/grid.h"
 #include "map/hex_symmetry.h"
+#include "map/level_codec.h"
 #include "render/assets.h"
 #include "shell/game_state.h"
 #include "shell/random.h"
@@ -37,6 +41,15 @@ inline constexpr const char* kNobodyWins = "Nobody wins!";
 inline constexpr const char* kSaveAnyway = "Save anyway?";
 inline constexpr const char* kLevelFilter = "Level-Datei|*.gjl";
 inline constexpr const char* kLevelExtension = "gjl";
+inline constexpr const char* kSaveGameTitle = "Save game";
+inline constexpr const char* kGameFilter = "Saved game|*.kgs";
+// "Start game" offers levels first, then saved games.
+inline constexpr const char* kStartFilter = "Level-Datei|*.gjl|Saved game|*.kgs";
+inline constexpr const char* kGameExtension = "kgs";
+inline constexpr const char* kAutosaveFile = "autosave.kgs";
+inline constexpr const char* kGameLoadFailed = "Saved game could not be loaded.";
+inline constexpr const char* kGameSaveFailed = "Game could not be saved.";
+inline constexpr const char* kGameOverwrite = "Saved game will be overwritten. Continue?";
 inline constexpr const char* kFontFile = "pf_arma_five.ttf";
 inline constexpr const char* kFontFace = "PF Arma Five";
 inline constexpr const char* kMusicFile = "Sound/Musik.mp3";
@@ -54,6 +67,7 @@ class TForm1 : public tk::Form {
   tk::SpinControl UpDown2;
   tk::FileDialog OpenLevel;
   tk::FileDialog SaveLevel;
+  tk::FileDialog SaveGameDialog;
   tk::Timer PfeilTimer;
   tk::Timer WarnTimer;
   tk::Timer WarnTimer2;
@@ -62,6 +76,12 @@ class TForm1 : public tk::Form {
   TGameState Game;
   TAssets Assets;
   TRandom Random;
+  // The game in progress as the rules core records it (undo, saved games):
+  // the dealt match, the commands since, and where the deal came from.
+  game::History GameRecord;
+  std::string GameLevelName;
+  uint32_t GameSeed = 0;
+  uint64_t GameDraws = 0;
   tk::MusicDevice Music;
 
   // Methods, in declaration order.
@@ -72,6 +92,9 @@ class TForm1 : public tk::Form {
   // Both report their own failure; the result tells the editor whether the file was written or read.
   bool Levelspeichern(const std::string& FileName);
   bool Levelladen(const std::string& FileName);
+  // Takes over a loaded level as Levelladen does: the size and starts of
+  // `header` and `map`, its cells (terrain set, the rest left as they were).
+  void UseLevel(const level::LevelData& header, TMap map);
   void Rundenende();
   void NextPlayer();
   void ResBerechnen();
@@ -93,6 +116,37 @@ class TForm1 : public tk::Form {
   void WarnTimerTimer();
   void WarnTimer2Timer();
   void SchlangenTimer1Timer();
+
+  // The rules core on the current state (rules/commands.cpp).
+  game::Match MatchFromGame() const;
+  void ShowMatch(game::Match match);
+  // Plays a command if it is legal now; nothing when it is not.
+  // A redo keeps the remaining redo steps; any other command drops them.
+  std::optional<game::Events> PlayCommand(const game::Command& command, bool isRedo = false);
+  // What the window shows after a turn change and a round end.
+  void EndTurnShown(const game::Events& events);
+  void ShowRoundEvents(const game::Events& events);
+  // A game is being played (not the editor, not a menu).
+  bool InGame() const { return Game.ScreenMode == 4 && !Game.EditMode; }
+  // Undo and redo within the turn (rules/undo.cpp).
+  void UndoStep();
+  void RedoStep();
+
+  // Saved games (shell/saved_games.cpp). Writing is atomic: false, and the old
+  // file kept, when it fails.
+  bool SaveGame(const std::string& FileName);
+  void SaveGameAs();  // Ctrl+S in a game
+  // The game in progress is saved as autosave.kgs before it is left; `quiet`
+  // says a failure on stderr instead of in a box (the window is closing).
+  void AutoSave(bool quiet);
+  // Resumes a saved game; a bad file is refused with a box and changes nothing.
+  bool LoadGame(const std::string& FileName);
+  // Shows a checked saved game standing at `current` (its last command played).
+  void ResumeGame(game::SavedGame saved, const game::Match& current);
+  // The window's part of a command played: what a click or Enter shows after it.
+  void ShowCommand(const game::Command& command, const game::Events& events);
+  // The window is closing: a game in progress is saved first.
+  void FormClose();
 
   // Grid helpers on the current state.
   TPixel TileOrigin(int x, int y) const;

@@ -24,6 +24,7 @@ int main() {
       return 1;
     }
     app.Run();
+    form.FormClose();
     form.FormDestroy();
     return 0;
   } catch (const tk::Error& error) {

@@ -14,6 +14,15 @@
 #include "toolkit/platform.h"
 #include "toolkit/timer.h"
 
+// Leaks of system libraries the toolkit uses, not ours to free, kept out of LeakSanitizer's reports
+// (used only in sanitized builds): Debian 12's fontconfig loses 288 bytes while it parses its own
+// configuration on the first substitution, and libdbus, which SDL's video start-up reaches on a real
+// display, leaves about 1 KB at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
+}
+
 namespace tk {
 
 Application::Application(Backend& backend) : backend_(backend) {}
@@ -122,7 +131,11 @@ SDL_Surface* Application::ComposeFrame() {
   for (Control* c : mainForm_->Controls()) {
     if (c->Visible) c->Paint(canvas);
   }
-  for (Modal* m : modals_) m->Paint(canvas, client.Width(), client.Height());
+  // Each box or dialog dims what lies behind it, so it stands apart from the frame that goes on moving.
+  for (Modal* m : modals_) {
+    canvas.Dim(Rect{0, 0, client.Width(), client.Height()});
+    m->Paint(canvas, client.Width(), client.Height());
+  }
   return composed_.Surface();
 }
 

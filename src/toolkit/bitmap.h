@@ -39,6 +39,8 @@ class Canvas {
   void Draw(int x, int y, const Bitmap& picture);
   // Text with its top-left corner at (x, y); an opaque brush fills the text box first.
   void TextOut(int x, int y, const std::string& text);
+  // Every pixel of the rectangle at half its brightness: sets a modal box apart from the frame behind it.
+  void Dim(const Rect& r);
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
   Color Pixel(int x, int y) const;
@@ -55,8 +57,9 @@ class Bitmap {
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
 
-  // Throws tk::Error naming the file when it is missing or not a picture.
-  void LoadFromFile(const std::string& path);
+  // Throws tk::Error naming the file when it is missing, not a regular file, not a picture, or not of
+  // `expectedSize` (unless that is {0, 0}); checked before anything is allocated.
+  void LoadFromFile(const std::string& path, Point expectedSize = {});
   void SetSize(int width, int height);
   void SetTransparent(bool on, Color key = clKeyGreen);
   // Every later draw of the picture lets the canvas show through: 0 invisible, 255 opaque.

@@ -2,6 +2,7 @@
 // the headless backend's script).
 #pragma once
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -13,11 +14,16 @@ class FileDialog {
   FileDialog(Application& app, Kind kind) : app_(app), kind_(kind) {}
 
   std::string InitialDir;
-  std::string DefaultExt;   // "gjl": added to a typed name without an extension
-  std::string Filter;       // "Description|*.ext"
+  std::string DefaultExt;  // "gjl": added to a typed name without an extension
+  std::string Filter;      // "Description|*.ext", or several: "A|*.a|B|*.b"
+  // With several filters: the folder to show when the player steps to each
+  // (by index; an empty or missing one keeps the folder shown).
+  std::vector<std::string> FilterFolders;
   std::string FileName;     // full path of the choice, after Execute returned true
   std::string InitialName;  // full path the name field starts with ("" for an empty field)
   std::string Title;
+  // Folders inside BaseDir are shown relative to it ("Level/"), others inside the user's home as "~/...".
+  std::string BaseDir;
 
   Kind GetKind() const { return kind_; }
   // Modal: true when the user chose a file.

@@ -17,9 +17,16 @@ struct FileFilter {
   std::string Description;
   std::vector<std::string> Patterns;
   static FileFilter Parse(const std::string& filter);
+  // Every "Description|patterns" pair of "A|*.a|B|*.b", in order (at least one).
+  static std::vector<FileFilter> ParseAll(const std::string& filter);
   // Case does not matter: a level saved as "X.GJL" is still a level.
   bool Matches(const std::string& name) const;
 };
+
+// How the dialog names a folder: relative to `base` when inside it ("Level/"), else relative to `home`
+// ("~/Levels/"), else in full; always ending in "/". Either folder may be empty (not used).
+std::string ShownFolder(const std::filesystem::path& folder, const std::filesystem::path& base,
+                        const std::filesystem::path& home);
 
 // Names in the order people expect: case ignored, digit runs by value ("Level2" before "Level10").
 bool NaturalLess(const std::string& a, const std::string& b);
@@ -33,7 +40,7 @@ class FileDialogModal : public Modal {
   };
 
   FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                  const std::string& filter);
+                  const std::string& filter, std::vector<std::string> filterFolders = {});
 
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
@@ -45,6 +52,9 @@ class FileDialogModal : public Modal {
 
   // What the dialog shows, for tests and for the painter.
   std::string Folder() const { return folder_.string(); }
+  // The folder as the dialog names it on screen (see ShownFolder).
+  std::string FolderShown() const;
+  void SetBaseDir(const std::string& base) { base_ = base; }
   const std::vector<Entry>& Entries() const { return entries_; }
   bool FolderReadable() const { return readable_; }
   int Selected() const { return selected_; }
@@ -60,6 +70,9 @@ class FileDialogModal : public Modal {
   // Where things are for the screen size last painted (1024 x 768 before the first paint).
   Rect RowArea(int visibleRow) const;
   Rect NameField() const { return nameField_; }
+  // The file types shown; a click (or Tab) steps to the next when there are several.
+  Rect TypesField() const { return types_; }
+  size_t FilterIndex() const { return filterIndex_; }
   Rect OkButton() const { return ok_; }
   Rect CancelButton() const { return cancel_; }
 
@@ -82,12 +95,17 @@ class FileDialogModal : public Modal {
   bool EditingName() const { return nameTyped_ && !listFocus_; }
   size_t CharBefore(size_t at) const;
   size_t CharAfter(size_t at) const;
+  void NextFilter();
   int RowAt(int x, int y) const;
 
   FileDialog::Kind kind_;
   std::string title_;
-  FileFilter filter_;
+  std::vector<FileFilter> filters_;
+  std::vector<std::string> filterFolders_;
+  size_t filterIndex_ = 0;
+  FileFilter filter_;  // the one in use
   std::filesystem::path folder_;
+  std::filesystem::path base_;
   std::vector<Entry> entries_;
   bool readable_ = true;
   int selected_ = -1;
@@ -100,7 +118,7 @@ class FileDialogModal : public Modal {
   ModalResult result_ = ModalResult::None;
   std::string chosen_;
 
-  Rect frame_, list_, scrollBar_, nameField_, ok_, cancel_;
+  Rect frame_, list_, scrollBar_, nameField_, ok_, cancel_, types_;
   int visibleRows_ = 1;
 };
 
