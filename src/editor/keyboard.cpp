@@ -1,8 +1,14 @@
+#include <cctype>
+
+#include "map/level_checks.h"
+#include "map/level_generator.h"
 #include "shell/form.h"
 #include "toolkit/platform.h"
 
 namespace {
-constexpr uint16_t kKeyH = 72, kKeyN = 78, kKeyS = 83, kKeyL = 76, kKeyY = 89, kKeyZ = 90;
+constexpr uint16_t kKeyH = 72, kKeyN = 78, kKeyS = 83, kKeyL = 76, kKeyZ = 90, kKeyY = 89, kKeyF = 70,
+                   kKeyX = 88, kKeyG = 71;
+constexpr uint16_t kKeyF5 = tk::vk::F1 + 4;
 }  // namespace
 
 void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
@@ -29,6 +35,8 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   } else if (InGame() && Key == kKeyH && !Shift.Ctrl && !Shift.Alt && !ComputerToMove()) {
     ShowAdvice();
   }
+  // The arrow keys move the view one column or row, in the editor and in a game.
+  ArrowScroll(Key);
 }
 
 void TForm1::EscapeKey() {
@@ -52,7 +60,8 @@ void TForm1::EscapeKey() {
           ComputerTimer.SetEnabled(true);
         }
       } else if (!Game.LevelChanged ||
-                 Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
+                 Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo, true) == tk::ModalResult::Yes) {
+        EndStroke();
         BackToMenue();
       }
       break;
@@ -62,26 +71,22 @@ void TForm1::EscapeKey() {
 }
 
 void TForm1::EditorKey(uint16_t Key, tk::ShiftState Shift) {
-  auto unsavedOk = [this] {
-    return !Game.LevelChanged ||
-           Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes;
-  };
-  if (Key == kKeyN && Shift.Ctrl) {
-    if (unsavedOk()) NewLevel();
-  }
-  if (Key == kKeyS && Shift.Ctrl) {
-    if (!Game.Start1Set || !Game.Start2Set) {
-      Ask(texts::kStartsNotSet, texts::kContinue, tk::Buttons::Ok);
-    } else if (SaveLevel.Execute()) {
-      // Mended: any existing name is asked about (a link, a folder, a FIFO), not only a regular file.
-      if (!tk::NameExists(SaveLevel.FileName) ||
-          Ask(texts::kOverwrite, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
-        Levelspeichern(SaveLevel.FileName);
-      }
+  if (Key == kKeyN && Shift.Ctrl) EditorNewLevel();
+  if (Key == kKeyS && Shift.Ctrl) EditorSave();
+  if (Key == kKeyL && Shift.Ctrl) EditorLoad();
+  if (Key == kKeyZ && Shift.Ctrl) {
+    if (Shift.Shift) {
+      RedoEdit();
+    } else {
+      UndoEdit();
     }
   }
-  if (Key == kKeyL && Shift.Ctrl) {
-    if (unsavedOk() && OpenLevel.Execute()) Levelladen(OpenLevel.FileName);
+  if (Key == kKeyY && Shift.Ctrl) RedoEdit();
+  if (!Shift.Ctrl) {
+    if (Key == kKeyF) FillAtPointer(Shift.Shift);
+    if (Key == kKeyX) Game.Symmetry = uint8_t((Game.Symmetry + 1) % level::kMirrorCount);
+    if (Key == kKeyG) GenerateLevelHere();
+    if (Key == kKeyF5) StartTestPlay();
   }
   switch (Key) {
     case '1':
@@ -107,4 +112,129 @@ void TForm1::EditorKey(uint16_t Key, tk::ShiftState Shift) {
     default:
       break;
   }
+}
+
+void TForm1::EditorNewLevel() {
+  EndStroke();
+  if (Game.LevelChanged &&
+      Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo, true) != tk::ModalResult::Yes) {
+    return;
+  }
+  History.Begin(Game);
+  NewLevel();
+  History.Commit(Game);
+  History.MarkSaved();
+  Game.LevelFileName.clear();
+  CheckMarks.clear();
+}
+
+void TForm1::EditorLoad() {
+  EndStroke();
+  if (Game.LevelChanged &&
+      Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo, true) != tk::ModalResult::Yes) {
+    return;
+  }
+  if (!OpenLevel.Execute()) return;
+  History.Begin(Game);
+  const bool loaded = Levelladen(OpenLevel.FileName);
+  History.Commit(Game);
+  if (!loaded) return;
+  History.MarkSaved();
+  Game.LevelFileName = OpenLevel.FileName;
+  CheckMarks.clear();
+}
+
+void TForm1::EditorSave() {
+  EndStroke();
+  if (!Game.Start1Set || !Game.Start2Set) {
+    Ask(texts::kStartsNotSet, texts::kContinue, tk::Buttons::Ok);
+    return;
+  }
+  if (!CheckBeforeSave()) return;
+  SaveLevel.InitialName = Game.LevelFileName;
+  if (!SaveLevel.Execute()) return;
+  // Mended: any existing name is asked about (a link, a folder, a FIFO), not only a regular file.
+  if (tk::NameExists(SaveLevel.FileName) &&
+      Ask(texts::kOverwrite, texts::kContinue, tk::Buttons::YesNo, true) != tk::ModalResult::Yes) {
+    return;
+  }
+  if (!Levelspeichern(SaveLevel.FileName)) return;
+  History.MarkSaved();
+  Game.LevelFileName = SaveLevel.FileName;
+}
+
+namespace {
+
+level::LevelData LevelOf(const TGameState& g) {
+  level::LevelData data{g.MaxX, g.MaxY, g.Start1X, g.Start1Y, g.Start2X, g.Start2Y, {}};
+  data.Terrain.reserve(size_t(g.MaxX + 1) * (g.MaxY + 1));
+  for (int x = 0; x <= g.MaxX; ++x)
+    for (int y = 0; y <= g.MaxY; ++y) data.Terrain.push_back(g.Map[x][y].Terrain);
+  return data;
+}
+
+}  // namespace
+
+bool TForm1::CheckBeforeSave() {
+  const std::vector<level::PlayProblem> problems = level::CheckPlayable(LevelOf(Game));
+  CheckMarks.clear();
+  if (problems.empty()) return true;
+  for (const level::PlayProblem& p : problems)
+    CheckMarks.insert(CheckMarks.end(), p.cells.begin(), p.cells.end());
+  std::string text = problems.front().message;
+  text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+  if (problems.size() > 1) text += "; " + std::to_string(problems.size() - 1) + " more problem(s)";
+  text += ". ";
+  text += texts::kSaveAnyway;
+  // The marks stay on the map after No, so the cells can be mended.
+  return Ask(text, texts::kContinue, tk::Buttons::YesNo, true) == tk::ModalResult::Yes;
+}
+
+void TForm1::GenerateLevelHere() {
+  EndStroke();
+  const uint64_t seed = tk::WallClockSeed() ^ (++generated_ * 0x9E3779B97F4A7C15ull);
+  const std::optional<level::LevelData> made = level::GenerateLevel(Game.MaxX, Game.MaxY, seed);
+  if (!made) return;
+  History.Begin(Game);
+  size_t i = 0;
+  for (int x = 0; x <= Game.MaxX; ++x) {
+    for (int y = 0; y <= Game.MaxY; ++y) {
+      Game.Map[x][y].Terrain = made->Terrain[i++];
+      Game.Map[x][y].Owner = 0;
+    }
+  }
+  PlaceStart(true, made->Start1X, made->Start1Y);
+  PlaceStart(false, made->Start2X, made->Start2Y);
+  Game.LevelChanged = true;
+  if (History.Commit(Game)) CheckMarks.clear();
+}
+
+void TForm1::StartTestPlay() {
+  EndStroke();
+  if (!Game.Start1Set || !Game.Start2Set) {
+    Ask(texts::kStartsNotSet, texts::kContinue, tk::Buttons::Ok);
+    return;
+  }
+  testPlay_.Editor = Game;
+  testPlay_.Active = true;
+  Game.EditMode = false;
+  UpDown1.Visible = false;
+  UpDown2.Visible = false;
+  LevelStart();
+  // A level the game cannot start on leaves the editor as it was.
+  if (!SchlangenTimer1.Enabled()) ReturnFromTestPlay();
+}
+
+void TForm1::ReturnFromTestPlay() {
+  testPlay_.Active = false;
+  // Nothing of the game may run on into the editor.
+  PfeilTimer.SetEnabled(false);
+  WarnTimer.SetEnabled(false);
+  WarnTimer2.SetEnabled(false);
+  SchlangenTimer1.SetEnabled(false);
+  Game = testPlay_.Editor;
+  testPlay_.Editor = TGameState{};
+  UpDown1.Visible = true;
+  UpDown2.Visible = true;
+  SyncSizeControls();
 }

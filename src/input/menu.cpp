@@ -27,6 +27,10 @@ void TForm1::MenueAuswahl(uint8_t Index) {
       UpDown1.Visible = true;
       UpDown2.Visible = true;
       NewLevel();
+      // A fresh editor: nothing to take back, no file yet.
+      History.Clear();
+      Game.LevelFileName.clear();
+      CheckMarks.clear();
       Game.ScreenMode = 4;
       break;
     case 2:

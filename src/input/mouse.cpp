@@ -1,10 +1,18 @@
 #include "shell/form.h"
 
-void TForm1::FormMouseMove(tk::ShiftState, int X, int Y) {
+void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
   if (Game.ScreenMode == 1) {
     MenuMouseMove(X, Y);
   } else if (Game.ScreenMode == 4) {
     MapMouseMove(X, Y);
+    if (Game.EditMode && stroke_.Active) {
+      // A release the editor did not see (it went to a box) ends the stroke here.
+      if (Shift.Left || Shift.Right || Shift.Middle) {
+        StrokeTo(X, Y);
+      } else {
+        EndStroke();
+      }
+    }
   }
 }
 

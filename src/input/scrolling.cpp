@@ -1,5 +1,18 @@
 #include "shell/form.h"
 
+namespace {
+
+// The limits of the view, the same for edge scrolling and the arrow keys.
+bool CanScrollRight(const TGameState& g) {
+  return g.ScrollX + g.ViewCols - 1 < g.MaxX;
+}
+// The view shows ViewRows - 2 rows: scroll until the last row is in view.
+bool CanScrollDown(const TGameState& g) {
+  return g.ScrollY + g.ViewRows - 3 < g.MaxY;
+}
+
+}  // namespace
+
 void TForm1::MapMouseMove(int X, int Y) {
   Game.MouseX = uint16_t(X);
   Game.MouseY = uint16_t(Y);
@@ -9,9 +22,36 @@ void TForm1::MapMouseMove(int X, int Y) {
 void TForm1::RechtsTimerTimer() {
   const int W = ScreenWidth();
   const int H = ScreenHeight();
-  if (Game.MouseX > W - 64 && Game.ScrollX + Game.ViewCols - 1 < Game.MaxX) ++Game.ScrollX;
+  if (Game.MouseX > W - 64 && CanScrollRight(Game)) ++Game.ScrollX;
   if (Game.MouseX < 64 && Game.ScrollX > 0) --Game.ScrollX;
-  // The view shows ViewRows - 2 rows: scroll until the last row is in view.
-  if (Game.MapMouseY > H - 240 && Game.ScrollY + Game.ViewRows - 3 < Game.MaxY) ++Game.ScrollY;
-  if (Game.MapMouseY < 48 && Game.ScrollY > 0) --Game.ScrollY;
+  if (Game.MapMouseY > H - 240 && CanScrollDown(Game)) ++Game.ScrollY;
+  // In the editor the pointer may rest on the size arrows or the palette
+  // without the view running away upwards.
+  const bool onEditorControl = Game.EditMode && Game.ScreenMode == 4 &&
+                               ((UpDown1.Visible && UpDown1.Bounds().Contains(Game.MouseX, Game.MouseY)) ||
+                                (UpDown2.Visible && UpDown2.Bounds().Contains(Game.MouseX, Game.MouseY)) ||
+                                PaletteItemAt(Game.MouseX, Game.MouseY) >= 0);
+  if (Game.MapMouseY < 48 && Game.ScrollY > 0 && !onEditorControl) --Game.ScrollY;
+  // A stroke held while the view moves paints on under the pointer.
+  if (stroke_.Active) StrokeTo(Game.MouseX, Game.MouseY);
+}
+
+bool TForm1::ArrowScroll(uint16_t Key) {
+  if (Game.ScreenMode != 4) return false;
+  switch (Key) {
+    case tk::vk::Left:
+      if (Game.ScrollX > 0) --Game.ScrollX;
+      return true;
+    case tk::vk::Right:
+      if (CanScrollRight(Game)) ++Game.ScrollX;
+      return true;
+    case tk::vk::Up:
+      if (Game.ScrollY > 0) --Game.ScrollY;
+      return true;
+    case tk::vk::Down:
+      if (CanScrollDown(Game)) ++Game.ScrollY;
+      return true;
+    default:
+      return false;
+  }
 }

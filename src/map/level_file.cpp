@@ -6,7 +6,7 @@
 #include "map/level_io.h"
 #include "shell/form.h"
 
-void TForm1::Levelspeichern(const std::string& FileName) {
+bool TForm1::Levelspeichern(const std::string& FileName) {
   level::LevelData data;
   data.MaxX = Game.MaxX;
   data.MaxY = Game.MaxY;
@@ -21,12 +21,13 @@ void TForm1::Levelspeichern(const std::string& FileName) {
   // destroys the old file, and the level stays marked unsaved.
   if (!level::WriteFileAtomically(FileName, level::EncodeLevel(data))) {
     Ask(texts::kSaveFailed, texts::kError, tk::Buttons::Ok);
-    return;
+    return false;
   }
   Game.LevelChanged = false;
+  return true;
 }
 
-void TForm1::Levelladen(const std::string& FileName) {
+bool TForm1::Levelladen(const std::string& FileName) {
   // The whole file is read and checked before anything changes: a damaged
   // file is refused like a missing one. The cells go straight into a new
   // grid that replaces the old one only once the file proved whole.
@@ -49,9 +50,10 @@ void TForm1::Levelladen(const std::string& FileName) {
   }
   if (!ok) {
     Ask(texts::kLoadFailed, texts::kError, tk::Buttons::Ok);
-    return;
+    return false;
   }
   UseLevel(header, std::move(loaded));
+  return true;
 }
 
 void TForm1::UseLevel(const level::LevelData& header, TMap map) {

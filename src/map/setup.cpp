@@ -20,24 +20,29 @@ bool IsSavedGameFile(const std::string& path) {
 void TForm1::LevelStart() {
   // The dialog offers saved games beside levels (levels first); choosing one
   // resumes it instead of dealing a new game.
-  OpenLevel.Filter = texts::kStartFilter;
-  MakeSavedGamesFolder();
-  OpenLevel.FilterFolders = {OpenLevel.InitialDir, SavedGamesFolder()};
-  const bool chosen = OpenLevel.Execute();
-  OpenLevel.Filter = texts::kLevelFilter;
-  OpenLevel.FilterFolders.clear();
   std::string path;
-  if (chosen) {
-    if (IsSavedGameFile(OpenLevel.FileName)) {
-      LoadGame(OpenLevel.FileName);
-      return;
-    }
-    path = OpenLevel.FileName;
+  if (testPlay_.Active) {
+    // F5 in the editor: the level being edited, as it stands.
+    path = Game.LevelFileName.empty() ? std::string("(edited level)") : Game.LevelFileName;
   } else {
-    const uint32_t n = Random.R(11);
-    path = Game.AppDir + "Level/Level" + std::to_string(n) + ".gjl";
+    OpenLevel.Filter = texts::kStartFilter;
+    MakeSavedGamesFolder();
+    OpenLevel.FilterFolders = {OpenLevel.InitialDir, SavedGamesFolder()};
+    const bool chosen = OpenLevel.Execute();
+    OpenLevel.Filter = texts::kLevelFilter;
+    OpenLevel.FilterFolders.clear();
+    if (chosen) {
+      if (IsSavedGameFile(OpenLevel.FileName)) {
+        LoadGame(OpenLevel.FileName);
+        return;
+      }
+      path = OpenLevel.FileName;
+    } else {
+      const uint32_t n = Random.R(11);
+      path = Game.AppDir + "Level/Level" + std::to_string(n) + ".gjl";
+    }
+    Levelladen(path);
   }
-  Levelladen(path);
   GameLevelName = path.substr(path.find_last_of('/') + 1);
   // Mended: a start outside the map is only possible when the load failed over an edited map (its
   // box has been shown); no game can be played there, so the menu stays.

@@ -19,4 +19,8 @@ struct TAssets {
   PBitmap LogoBmp;
   PBitmap GuiBmp;
   PBitmap ArrowBmp;
+  // Drawn by the game itself for the editor, at first use: hex outlines of holes,
+  // of the cell under the pointer, of the two starts, and of cells a check found wrong.
+  PBitmap HoleOutline, HoverOutline, StartOutline[2], CheckOutline;
+  PBitmap PreviewBmp[9];  // the neutral tiles, see-through, for the brush under the pointer
 };

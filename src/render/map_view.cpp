@@ -9,6 +9,7 @@ void TForm1::DrawMapView() {
   canvas.Font.Colour = tk::clWhite;
   canvas.Brush.Style = tk::BrushStyle::Clear;
   const bool game = !Game.EditMode;
+  if (!game) DrawHoleOutlines();
   for (int i = 0; i < Game.ViewCols; ++i) {
     for (int j = 0; j <= Game.ViewRows - 3; ++j) {
       const int x = Game.ScrollX + i;
@@ -27,7 +28,9 @@ void TForm1::DrawMapView() {
     }
   }
   if (Game.EditMode) {
+    DrawEditorOverlays();
     DrawEditorTexts();
+    DrawPalette();
   } else {
     DrawStatusItems();
     DrawAdvice();

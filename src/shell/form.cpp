@@ -64,8 +64,9 @@ int TForm1::ScreenHeight() {
   return App().ScreenSize().Y;
 }
 
-tk::ModalResult TForm1::Ask(const char* text, const char* caption, tk::Buttons buttons) {
-  return App().MessageBox(text, caption, buttons);
+tk::ModalResult TForm1::Ask(const std::string& text, const char* caption, tk::Buttons buttons,
+                            bool enterAnswersNo) {
+  return App().MessageBox(text, caption, buttons, enterAnswersNo);
 }
 
 void TForm1::GrafikModus() {
@@ -118,6 +119,10 @@ void TForm1::FormDestroy() {
   Music.Close();
   Assets.BackBuffer.reset();
   Assets.ArrowBmp.reset();
+  for (PBitmap* b : {&Assets.HoleOutline, &Assets.HoverOutline, &Assets.StartOutline[0],
+                     &Assets.StartOutline[1], &Assets.CheckOutline}) {
+    b->reset();
+  }
   Assets.LogoBmp.reset();
   Assets.GuiBmp.reset();
   for (auto& b : Assets.ElementBmp) b.reset();
@@ -143,4 +148,6 @@ void TForm1::BackToMenue() {
   ComputerTimer.SetEnabled(false);
   Advice.clear();
   Game.ScreenMode = 1;
+  // A test game of the edited level ends in the editor, not on the menu.
+  if (testPlay_.Active) ReturnFromTestPlay();
 }

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "ai/opponent.h"
+#include "editor/history.h"
 #include "game/history.h"
 #include "game/rules.h"
 #include "game/saved_game.h"
 #include "map/grid.h"
+#include "map/hex_symmetry.h"
 #include "map/level_codec.h"
 #include "render/assets.h"
 #include "shell/game_state.h"
@@ -37,6 +39,7 @@ inline constexpr const char* kSamePosition = "One player can not have the same p
 inline constexpr const char* kLoadFailed = "Level data could not be loaded.";
 inline constexpr const char* kSaveFailed = "Level file could not be saved.";
 inline constexpr const char* kNobodyWins = "Nobody wins!";
+inline constexpr const char* kSaveAnyway = "Save anyway?";
 inline constexpr const char* kLevelFilter = "Level-Datei|*.gjl";
 inline constexpr const char* kLevelExtension = "gjl";
 inline constexpr const char* kSaveGameTitle = "Save game";
@@ -105,8 +108,9 @@ class TForm1 : public tk::Form {
   void MultiMedia();
   void NewLevel();
   void LevelStart();
-  void Levelspeichern(const std::string& FileName);
-  void Levelladen(const std::string& FileName);
+  // Both report their own failure; the result tells the editor whether the file was written or read.
+  bool Levelspeichern(const std::string& FileName);
+  bool Levelladen(const std::string& FileName);
   // Takes over a loaded level as Levelladen does: the size and starts of
   // `header` and `map`, its cells (terrain set, the rest left as they were).
   void UseLevel(const level::LevelData& header, TMap map);
@@ -181,12 +185,35 @@ class TForm1 : public tk::Form {
   int ScreenWidth();
   int ScreenHeight();
   // Modal box through the application (timers keep running behind it).
-  tk::ModalResult Ask(const char* text, const char* caption, tk::Buttons buttons);
+  // `enterAnswersNo` for questions whose Yes throws work away: Enter answers No.
+  tk::ModalResult Ask(const std::string& text, const char* caption, tk::Buttons buttons,
+                      bool enterAnswersNo = false);
 
   // tk::Form
   void OnMouseMove(tk::ShiftState shift, int x, int y) override { FormMouseMove(shift, x, y); }
   void OnMouseDown(tk::MouseButton b, tk::ShiftState s, int x, int y) override { FormMouseDown(b, s, x, y); }
   void OnKeyDown(uint16_t& key, tk::ShiftState s) override { FormKeyDown(key, s); }
+  void OnMouseUp(tk::MouseButton b, tk::ShiftState s, int x, int y) override { FormMouseUp(b, s, x, y); }
+
+  // The level editor beyond painting one cell a press (editor/).
+  TEditHistory History;
+  void FormMouseUp(tk::MouseButton Button, tk::ShiftState Shift, int X, int Y);
+  level::Mirror Symmetry() const { return level::Mirror(Game.Symmetry % level::kMirrorCount); }
+  // Paints (or with 0 erases) a cell and, in a symmetry mode, its image. A tile
+  // on a cell without an image is refused there, so a mirrored level stays fair.
+  void BrushCell(int x, int y, uint8_t terrain);
+  // Flood-fills the region of like cells under the pointer with the brush (or holes).
+  void FillAtPointer(bool erase);
+  bool UndoEdit();
+  bool RedoEdit();
+  // Cells that the last check before a save found wrong, marked on the map.
+  std::vector<level::GridCell> CheckMarks;
+  // Whether a test game of the edited level is running (F5); the editor comes back after it.
+  bool TestPlaying() const { return testPlay_.Active; }
+  // The palette of the editor's top panel: nine tile kinds, then the two starts.
+  static constexpr int kPaletteItems = 11;
+  static tk::Rect PaletteItem(int index);
+  static int PaletteItemAt(int x, int y);
 
  private:
   // Frame parts (render/).
@@ -215,6 +242,34 @@ class TForm1 : public tk::Form {
   void EditorMouseDown(tk::MouseButton Button);
   void EscapeKey();
   void EditorKey(uint16_t Key, tk::ShiftState Shift);
+  // Editor (editor/).
+  void EndStroke();
+  void StrokeTo(int X, int Y);
+  void PlaceStart(bool player1, int x, int y);
+  void AfterHistoryMove();
+  void SyncSizeControls();
+  void EditorNewLevel();
+  void EditorSave();
+  void EditorLoad();
+  bool CheckBeforeSave();
+  void GenerateLevelHere();
+  void StartTestPlay();
+  void ReturnFromTestPlay();
+  bool ArrowScroll(uint16_t Key);
+  void DrawHoleOutlines();
+  void DrawEditorOverlays();
+  void DrawPalette();
+
+  struct TStroke {
+    bool Active = false;
+    uint8_t Terrain = 0;  // 0 erases
+    int LastX = 0, LastY = 0;
+  } stroke_;
+  struct TTestPlay {
+    bool Active = false;
+    TGameState Editor;  // the editor's whole state, given back after the game
+  } testPlay_;
+  uint64_t generated_ = 0;  // levels made with G so far: each press draws a new one
 };
 
 // The one main window, set while FormCreate runs.

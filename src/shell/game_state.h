@@ -41,6 +41,8 @@ struct TGameState {
   uint8_t EditorTool = 0;
   uint8_t TerrainClass = 0;
   bool LevelChanged = false;
+  uint8_t Symmetry = 0;       // level::Mirror: off, left-right, top-bottom, point
+  std::string LevelFileName;  // the file the edited level was last loaded from or saved to
   std::string AppDir;
 
   // Turn and actions

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <limits>
 
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/file_dialog.h"
 #include "toolkit/form.h"
 #include "toolkit/message_box.h"
+#include "toolkit/platform.h"
 #include "toolkit/timer.h"
 
 // Leaks of system libraries the toolkit uses, not ours to free, kept out of LeakSanitizer's reports
@@ -80,16 +83,34 @@ void Application::Dispatch(const Event& event) {
   if (!mainForm_) return;
   switch (event.Type) {
     case Event::Kind::MouseMove:
+      pointer_ = Point{event.X, event.Y};
       mainForm_->OnMouseMove(event.Shift, event.X, event.Y);
       break;
     case Event::Kind::MouseDown:
       for (Control* c : mainForm_->Controls()) {
         if (c->Visible && c->Bounds().Contains(event.X, event.Y) && c->MouseDown(event)) {
           mainForm_->Invalidate();
+          captured_ = c;  // its release goes to it, wherever the pointer is then
           return;
         }
       }
       mainForm_->OnMouseDown(event.Button, event.Shift, event.X, event.Y);
+      break;
+    case Event::Kind::MouseUp:
+      if (Control* c = captured_) {
+        captured_ = nullptr;
+        if (std::find(mainForm_->Controls().begin(), mainForm_->Controls().end(), c) !=
+            mainForm_->Controls().end()) {
+          c->MouseUp(event);
+        }
+        return;
+      }
+      mainForm_->OnMouseUp(event.Button, event.Shift, event.X, event.Y);
+      break;
+    case Event::Kind::MouseWheel:
+      for (Control* c : mainForm_->Controls()) {
+        if (c->Visible && c->Bounds().Contains(pointer_.X, pointer_.Y) && c->MouseWheel(event)) return;
+      }
       break;
     case Event::Kind::KeyDown: {
       uint16_t key = event.Key;
@@ -183,7 +204,8 @@ bool Application::RunModal(Modal& modal) {
   return !quit;
 }
 
-ModalResult Application::MessageBox(const std::string& text, const std::string& caption, Buttons buttons) {
+ModalResult Application::MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
+                                    bool enterAnswersNo) {
   ModalRequest request;
   request.Type = ModalRequest::Kind::MessageBox;
   request.Text = text;
@@ -193,7 +215,7 @@ ModalResult Application::MessageBox(const std::string& text, const std::string& 
     if (answer->HoldMs) AdvanceBy(answer->HoldMs);
     return answer->Result;
   }
-  MessageBoxModal box(text, caption, buttons);
+  MessageBoxModal box(text, caption, buttons, enterAnswersNo);
   if (!RunModal(box)) return buttons == Buttons::YesNo ? ModalResult::No : ModalResult::Ok;
   return box.Result();
 }
@@ -214,6 +236,9 @@ bool Application::ExecuteFileDialog(FileDialog& dialog) {
   }
   std::unique_ptr<Modal> modal = CreateFileDialogModal(dialog);
   if (!modal) return false;
+  if (auto* files = dynamic_cast<FileDialogModal*>(modal.get())) {
+    files->Paste = [this] { return backend_.ClipboardText(); };
+  }
   if (!RunModal(*modal)) return false;
   if (!FileDialogModalChose(*modal, dialog)) return false;
   dialog.AddDefaultExtension();
@@ -227,8 +252,19 @@ bool FileDialog::Execute() {
 void FileDialog::AddDefaultExtension() {
   const size_t slash = FileName.find_last_of('/');
   const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
-  if (!name.empty() && name.find('.') == std::string::npos && !DefaultExt.empty())
-    FileName += "." + DefaultExt;
+  if (name.empty() || DefaultExt.empty()) return;
+  const std::string ending = "." + DefaultExt;
+  auto lower = [](std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const bool hasIt =
+      name.size() > ending.size() && lower(name.substr(name.size() - ending.size())) == lower(ending);
+  if (hasIt) return;
+  // Mended: a name with a dot of its own ("arena v1.2") used to keep no extension
+  // and then never showed in the dialogs' lists.
+  const bool noExtension = name.find('.') == std::string::npos;
+  if (kind_ == Kind::Save || noExtension || !FileExists(FileName)) FileName += ending;
 }
 
 }  // namespace tk

@@ -14,6 +14,7 @@ struct SDL_Surface;
 
 namespace tk {
 
+class Control;
 class Form;
 class Timer;
 class FileDialog;
@@ -54,7 +55,9 @@ class Application {
   // Fires every timer due at the backend's current time.
   void FireDueTimers();
 
-  ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons);
+  // `enterAnswersNo`: Enter answers No (for questions whose Yes loses work).
+  ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
+                         bool enterAnswersNo = false);
   bool ExecuteFileDialog(FileDialog& dialog);
 
   // The window as the user sees it: the form's frame, its controls, any modal.
@@ -76,6 +79,8 @@ class Application {
   bool modalChanged_ = false;
   std::vector<std::array<int, 4>> shownControls_;  // visible controls at the last present
   Bitmap composed_;
+  Point pointer_;                // last pointer position the form saw
+  Control* captured_ = nullptr;  // the control holding the pressed button
 };
 
 }  // namespace tk

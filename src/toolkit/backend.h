@@ -52,6 +52,8 @@ class Backend {
   virtual void Present(SDL_Surface* frame) = 0;
   // Answers a modal question without drawing it, or nullopt to run it on screen.
   virtual std::optional<ModalAnswer> Answer(const ModalRequest&) { return std::nullopt; }
+  // The text on the system clipboard ("" when there is none).
+  virtual std::string ClipboardText() { return {}; }
   // Whether music may open an audio device.
   virtual bool AudioAllowed() const { return true; }
 };

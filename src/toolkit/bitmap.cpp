@@ -401,6 +401,14 @@ void Bitmap::SetTransparent(bool on, Color key) {
   SDL_SetColorKey(surface_, on ? (SDL_TRUE | SDL_RLEACCEL) : SDL_FALSE, MapColor(surface_, key));
 }
 
+void Bitmap::SetOpacity(uint8_t alpha) {
+  if (!surface_) return;
+  // Set once for good: switching a keyed run-length picture between blended and
+  // plain draws loses its key.
+  SDL_SetSurfaceBlendMode(surface_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceAlphaMod(surface_, alpha);
+}
+
 int Bitmap::Width() const {
   return surface_ ? surface_->w : 0;
 }

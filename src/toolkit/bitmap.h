@@ -65,6 +65,8 @@ class Bitmap {
   void LoadFromFile(const std::string& path, Point expectedSize = {});
   void SetSize(int width, int height);
   void SetTransparent(bool on, Color key = clKeyGreen);
+  // Every later draw of the picture lets the canvas show through: 0 invisible, 255 opaque.
+  void SetOpacity(uint8_t alpha);
   bool Transparent() const { return transparent_; }
   int Width() const;
   int Height() const;

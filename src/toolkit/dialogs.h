@@ -19,7 +19,8 @@ class FileDialog {
   // With several filters: the folder to show when the player steps to each
   // (by index; an empty or missing one keeps the folder shown).
   std::vector<std::string> FilterFolders;
-  std::string FileName;    // full path of the choice, after Execute returned true
+  std::string FileName;     // full path of the choice, after Execute returned true
+  std::string InitialName;  // full path the name field starts with ("" for an empty field)
   std::string Title;
   // Folders inside BaseDir are shown relative to it ("Level/"), others inside the user's home as "~/...".
   std::string BaseDir;
@@ -27,7 +28,9 @@ class FileDialog {
   Kind GetKind() const { return kind_; }
   // Modal: true when the user chose a file.
   bool Execute();
-  // A name chosen without an extension gets the default one.
+  // A save name that does not end in the default extension gets it ("arena v1.2"
+  // becomes "arena v1.2.gjl"); an open name gets it when the name as typed has
+  // no extension or names no file.
   void AddDefaultExtension();
 
  private:

@@ -7,9 +7,9 @@
 namespace tk {
 
 struct Event {
-  enum class Kind { None, MouseMove, MouseDown, MouseWheel, KeyDown, TextInput, Quit };
+  enum class Kind { None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, TextInput, Quit };
   Kind Type = Kind::None;
-  int X = 0, Y = 0;  // pointer position (MouseMove, MouseDown)
+  int X = 0, Y = 0;  // pointer position (MouseMove, MouseDown, MouseUp)
   MouseButton Button = MouseButton::Left;
   int Clicks = 1;      // 2 for a double click
   int WheelDelta = 0;  // positive away from the user

@@ -346,10 +346,11 @@ void FileDialogModal::AcceptName() {
 }
 
 void FileDialogModal::EditName(const std::string& text) {
+  if (!nameTyped_ || listFocus_) caret_ = name_.size();  // typing after a pick goes at the end
   for (char c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) continue;
     if (name_.size() >= kMaxName) break;
-    name_ += c;
+    name_.insert(name_.begin() + std::ptrdiff_t(caret_++), c);
   }
   nameTyped_ = true;
   listFocus_ = false;
@@ -363,12 +364,59 @@ void FileDialogModal::EditName(const std::string& text) {
   }
 }
 
-void FileDialogModal::Backspace() {
-  if (name_.empty()) return;
-  size_t cut = name_.size() - 1;
+size_t FileDialogModal::CharBefore(size_t at) const {
+  if (at == 0) return 0;
+  size_t cut = at - 1;
   while (cut > 0 && (name_[cut] & 0xC0) == 0x80) --cut;  // a whole UTF-8 character
-  name_.erase(cut);
+  return cut;
+}
+
+size_t FileDialogModal::CharAfter(size_t at) const {
+  if (at >= name_.size()) return name_.size();
+  ++at;
+  while (at < name_.size() && (name_[at] & 0xC0) == 0x80) ++at;
+  return at;
+}
+
+void FileDialogModal::Backspace() {
+  if (!EditingName()) caret_ = name_.size();
+  if (caret_ == 0) return;
+  const size_t cut = CharBefore(caret_);
+  name_.erase(cut, caret_ - cut);
+  caret_ = cut;
   EditName({});
+}
+
+void FileDialogModal::DeleteForward() {
+  if (!EditingName() || caret_ >= name_.size()) return;
+  name_.erase(caret_, CharAfter(caret_) - caret_);
+  EditName({});
+}
+
+void FileDialogModal::SetName(const std::string& name) {
+  name_.clear();
+  caret_ = 0;
+  EditName(name);
+}
+
+bool FileDialogModal::MoveCaret(uint16_t key) {
+  if (!EditingName()) return false;
+  switch (key) {
+    case vk::Left:
+      caret_ = CharBefore(caret_);
+      return true;
+    case vk::Right:
+      caret_ = CharAfter(caret_);
+      return true;
+    case vk::Home:
+      caret_ = 0;
+      return true;
+    case vk::End:
+      caret_ = name_.size();
+      return true;
+    default:
+      return false;
+  }
 }
 
 int FileDialogModal::RowAt(int x, int y) const {
@@ -423,11 +471,27 @@ void FileDialogModal::HandleEvent(const Event& event) {
         case vk::Next:
           MoveSelection(visibleRows_);
           break;
+        case vk::Left:
+        case vk::Right:
+          MoveCaret(event.Key);
+          break;
         case vk::Home:
-          if (!entries_.empty()) Select(0);
+          if (!MoveCaret(event.Key) && !entries_.empty()) Select(0);
           break;
         case vk::End:
-          if (!entries_.empty()) Select(int(entries_.size()) - 1);
+          if (!MoveCaret(event.Key) && !entries_.empty()) Select(int(entries_.size()) - 1);
+          break;
+        case vk::Delete:
+          DeleteForward();
+          break;
+        case 'V':
+          // Pasted text goes in as typed, one line of it.
+          if (event.Shift.Ctrl && Paste) {
+            std::string text = Paste();
+            text = text.substr(0, text.find_first_of("\r\n"));
+            if (!EditingName()) caret_ = name_.size();
+            EditName(text);
+          }
           break;
         case vk::Return:
           Enter();
@@ -511,7 +575,11 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   style::Text(canvas, nameField_.Left + 8, nameText, shown, kTextPoints);
   if (!listFocus_) {
     canvas.Font.Size = kTextPoints;
-    const int caret = nameField_.Left + 9 + canvas.TextWidth(shown);
+    // The caret sits after the characters before it; a name cut at its head
+    // shifts it left by what was cut.
+    const size_t at = EditingName() ? std::min(caret_, name_.size()) : name_.size();
+    const int cut = canvas.TextWidth(name_) - canvas.TextWidth(shown);
+    const int caret = nameField_.Left + 9 + std::max(0, canvas.TextWidth(name_.substr(0, at)) - cut);
     Fill(canvas, Rect{caret, nameField_.Top + 7, caret + 2, nameField_.Bottom - 7}, style::kText);
   }
 
@@ -537,9 +605,17 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
 }
 
 std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog) {
-  auto modal = std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter,
+  // A name to start with opens its own folder, when that folder is there.
+  std::string folder = dialog.InitialDir;
+  const fs::path initial(dialog.InitialName);
+  std::error_code ec;
+  if (!dialog.InitialName.empty() && fs::is_directory(initial.parent_path(), ec)) {
+    folder = initial.parent_path().string();
+  }
+  auto modal = std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, folder, dialog.Filter,
                                                  dialog.FilterFolders);
   modal->SetBaseDir(dialog.BaseDir);
+  if (!dialog.InitialName.empty()) modal->SetName(initial.filename().string());
   return modal;
 }
 

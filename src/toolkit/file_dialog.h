@@ -2,6 +2,7 @@
 // of one folder, a name field, OK and Cancel. Keyboard and mouse both work it.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ class FileDialogModal : public Modal {
   int FirstVisible() const { return scroll_; }
   int VisibleRows() const { return visibleRows_; }
   const std::string& Name() const { return name_; }
+  size_t Caret() const { return caret_; }
+  // Starts the name field with a name, as if typed (the caret at its end).
+  void SetName(const std::string& name);
+  // Where Ctrl+V takes its text from.
+  std::function<std::string()> Paste;
 
   // Where things are for the screen size last painted (1024 x 768 before the first paint).
   Rect RowArea(int visibleRow) const;
@@ -83,6 +89,12 @@ class FileDialogModal : public Modal {
   void AcceptName();
   void EditName(const std::string& text);
   void Backspace();
+  void DeleteForward();
+  // Left, Right, Home and End move the caret while a typed name has the focus.
+  bool MoveCaret(uint16_t key);
+  bool EditingName() const { return nameTyped_ && !listFocus_; }
+  size_t CharBefore(size_t at) const;
+  size_t CharAfter(size_t at) const;
   void NextFilter();
   int RowAt(int x, int y) const;
 
@@ -99,6 +111,7 @@ class FileDialogModal : public Modal {
   int selected_ = -1;
   int scroll_ = 0;
   std::string name_;
+  size_t caret_ = 0;        // byte offset in name_, at a character boundary
   bool nameTyped_ = false;  // typed by hand, not copied from the list
   bool listFocus_ = false;  // Enter acts on the list rather than on the name
   int hover_ = -1;          // 0 OK, 1 Cancel

@@ -22,6 +22,7 @@ class Form {
 
   virtual void OnMouseMove(ShiftState, int, int) {}
   virtual void OnMouseDown(MouseButton, ShiftState, int, int) {}
+  virtual void OnMouseUp(MouseButton, ShiftState, int, int) {}
   virtual void OnKeyDown(uint16_t&, ShiftState) {}
 
   Application& App() { return app_; }

@@ -29,12 +29,14 @@ class HeadlessBackend : public Backend {
     return OnModal(request);
   }
   bool AudioAllowed() const override { return false; }
+  std::string ClipboardText() override { return Clipboard; }
 
   // Answers every box and dialog; without it boxes get No or OK and dialogs are cancelled.
   std::function<ModalAnswer(const ModalRequest&)> OnModal;
   // Pretend the desktop cannot be queried, so the screen keeps its size.
   bool displayQueryWorks = true;
   int presents = 0;
+  std::string Clipboard;
 
  private:
   Point screen_;

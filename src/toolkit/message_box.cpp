@@ -50,10 +50,11 @@ std::vector<std::string> WrapText(Canvas& canvas, const std::string& text, int l
 
 }  // namespace
 
-MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons)
+MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo)
     : text_(std::move(text)), caption_(std::move(caption)) {
   if (buttons == Buttons::YesNo) {
     buttons_ = {{"Yes", ModalResult::Yes, {}}, {"No", ModalResult::No, {}}};
+    if (enterAnswersNo) defaultButton_ = 1;
   } else {
     buttons_ = {{"OK", ModalResult::Ok, {}}};
   }
@@ -116,11 +117,15 @@ void MessageBoxModal::HandleEvent(const Event& event) {
       break;
     case Event::Kind::KeyDown:
       if (event.Key == vk::Return || event.Key == vk::Space) {
-        result_ = buttons_[hover_ >= 0 ? hover_ : 0].Result;
+        // A pointer that happens to rest on Yes does not make Enter lose work.
+        const int chosen = defaultButton_ == 0 ? hover_ : keyChoice_;
+        result_ = buttons_[chosen >= 0 ? chosen : defaultButton_].Result;
+      } else if (buttons_.size() == 2 && (event.Key == 'Y' || event.Key == 'N')) {
+        result_ = event.Key == 'Y' ? ModalResult::Yes : ModalResult::No;
       } else if (event.Key == vk::Escape) {
         result_ = buttons_.back().Result;  // No, or OK when it is the only button
       } else if (event.Key == vk::Left || event.Key == vk::Right || event.Key == vk::Tab) {
-        hover_ = (hover_ + 1) % int(buttons_.size());
+        hover_ = keyChoice_ = (hover_ + 1) % int(buttons_.size());
       }
       break;
     default:

@@ -13,7 +13,9 @@ class FileDialog;
 
 class MessageBoxModal : public Modal {
  public:
-  MessageBoxModal(std::string text, std::string caption, Buttons buttons);
+  // `enterAnswersNo`: for questions whose Yes throws work away, Enter answers
+  // No and only a click or Y answers Yes.
+  MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo = false);
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
   bool Done() const override { return result_ != ModalResult::None; }
@@ -29,6 +31,8 @@ class MessageBoxModal : public Modal {
   std::string caption_;
   std::vector<Button> buttons_;
   int hover_ = -1;
+  int defaultButton_ = 0;
+  int keyChoice_ = -1;  // the button chosen with Tab or the arrows
   ModalResult result_ = ModalResult::None;
 };
 

@@ -234,10 +234,15 @@ bool SdlBackend::Translate(const void* raw, Event& event) {
       event.X = p.X;
       event.Y = p.Y;
       event.Shift = Modifiers();
+      // The buttons as they were when the pointer moved, not when the event is read.
+      event.Shift.Left = e.motion.state & SDL_BUTTON_LMASK;
+      event.Shift.Right = e.motion.state & SDL_BUTTON_RMASK;
+      event.Shift.Middle = e.motion.state & SDL_BUTTON_MMASK;
       return true;
     }
-    case SDL_MOUSEBUTTONDOWN: {
-      event.Type = Event::Kind::MouseDown;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      event.Type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::MouseDown : Event::Kind::MouseUp;
       Point p = Clamp(e.button.x, e.button.y);
       event.X = p.X;
       event.Y = p.Y;
@@ -290,6 +295,14 @@ void SdlBackend::Repaint() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+}
+
+std::string SdlBackend::ClipboardText() {
+  char* text = SDL_GetClipboardText();
+  if (!text) return {};
+  std::string out(text);
+  SDL_free(text);
+  return out;
 }
 
 void SdlBackend::Present(SDL_Surface* frame) {

@@ -25,6 +25,7 @@ class SdlBackend : public Backend {
   Point ScreenSize() override { return screen_; }
   bool ChangeDisplayMode(int width, int height) override;
   void Present(SDL_Surface* frame) override;
+  std::string ClipboardText() override;
 
  private:
   bool Translate(const void* sdlEvent, Event& event);

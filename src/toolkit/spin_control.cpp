@@ -1,10 +1,17 @@
 #include <algorithm>
+#include <cstdlib>
 
-#include "toolkit/controls.h"
+#include "toolkit/app.h"
 #include "toolkit/bitmap.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
 #include "toolkit/ui_style.h"
 
 namespace tk {
+
+SpinControl::SpinControl(Form& owner) : Control(owner), repeat_(owner.App(), kRepeatDelay, false) {
+  repeat_.OnTimer = [this] { Repeat(); };
+}
 
 bool SpinControl::Change(int value, UpDownDirection direction) {
   bool allow = true;
@@ -19,16 +26,54 @@ void SpinControl::SetPosition(int value) {
 }
 
 void SpinControl::Step(UpDownDirection direction) {
-  const int next = position_ + (direction == UpDownDirection::Up ? 1 : -1);
-  // A value already outside the range may still step back towards it.
-  if (direction == UpDownDirection::Up && next > Max) return;
-  if (direction == UpDownDirection::Down && next < Min) return;
+  StepBy(direction, 1);
+}
+
+void SpinControl::StepBy(UpDownDirection direction, int amount) {
+  const bool up = direction == UpDownDirection::Up;
+  int next = position_ + (up ? amount : -amount);
+  // A value already outside the range may still step back towards it; a big
+  // step stops at the end of the range, a step from the end is refused.
+  if (up && next > Max) next = std::max(position_ + 1, Max);
+  if (!up && next < Min) next = std::min(position_ - 1, Min);
+  if (up && next > Max) return;
+  if (!up && next < Min) return;
   Change(next, direction);
 }
 
 bool SpinControl::MouseDown(const Event& event) {
   if (event.Button != MouseButton::Left) return true;  // the control swallows other buttons
-  Step(event.Y < Top + Height / 2 ? UpDownDirection::Up : UpDownDirection::Down);
+  held_ = event.Y < Top + Height / 2 ? UpDownDirection::Up : UpDownDirection::Down;
+  heldSince_ = owner_.App().Now();
+  Step(held_);
+  repeat_.SetInterval(kRepeatDelay);
+  repeat_.SetEnabled(true);
+  return true;
+}
+
+void SpinControl::MouseUp(const Event&) {
+  held_ = UpDownDirection::None;
+  repeat_.SetEnabled(false);
+}
+
+void SpinControl::Repeat() {
+  if (held_ == UpDownDirection::None) {
+    repeat_.SetEnabled(false);
+    return;
+  }
+  if (repeat_.Interval() != kRepeatInterval) repeat_.SetInterval(kRepeatInterval);
+  const Millis heldFor = owner_.App().Now() - heldSince_;
+  int amount = 1;
+  for (const Acceleration& a : kAccelerations) {
+    if (heldFor >= a.heldFor) amount = a.step;
+  }
+  StepBy(held_, amount);
+}
+
+bool SpinControl::MouseWheel(const Event& event) {
+  if (event.WheelDelta == 0) return false;
+  const UpDownDirection direction = event.WheelDelta > 0 ? UpDownDirection::Up : UpDownDirection::Down;
+  for (int i = 0; i < std::abs(event.WheelDelta); ++i) Step(direction);
   return true;
 }
 
@@ -36,7 +81,8 @@ void SpinControl::Paint(Canvas& canvas) {
   const int half = Height / 2;
   const Rect up{Left, Top, Left + Width, Top + half};
   const Rect down{Left, Top + half, Left + Width, Top + Height};
-  for (const Rect& r : {up, down}) style::Panel(canvas, Rect{r.Left, r.Top, r.Right, r.Bottom}, style::kButton);
+  for (const Rect& r : {up, down})
+    style::Panel(canvas, Rect{r.Left, r.Top, r.Right, r.Bottom}, style::kButton);
   // Triangles built row by row: crisp at any size.
   canvas.Brush.Style = BrushStyle::Solid;
   canvas.Brush.Colour = style::kText;

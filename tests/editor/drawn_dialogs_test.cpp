@@ -128,16 +128,24 @@ TEST_F(DrawnDialogsTest, PaintSaveOverwriteAndPlayThroughTheDrawnDialogs) {
   ASSERT_TRUE(fs::exists(dir_ / "drawn.gjl"));
   EXPECT_FALSE(g.LevelChanged);
 
-  // A change saved over the same file: the overwrite question, drawn, answered with Enter (Yes).
+  // A change saved over the same file: the dialog starts with its name, and the
+  // overwrite question, drawn, takes Enter as No and Y as Yes.
   Key('2');
   ClickCell(5, 2);
-  Type(dir_ / "drawn");
+  const std::vector<uint8_t> first = ReadBytes(dir_ / "drawn.gjl");
   Press(tk::vk::Return);
   Shot("editor_overwrite_box.bmp");
   Press(tk::vk::Return);
   Key('S', true);
   EXPECT_EQ(backend_.starved, 0);
+  EXPECT_TRUE(g.LevelChanged);
+  EXPECT_EQ(ReadBytes(dir_ / "drawn.gjl"), first);
+  Press(tk::vk::Return);
+  Press('Y');
+  Key('S', true);
+  EXPECT_EQ(backend_.starved, 0);
   EXPECT_FALSE(g.LevelChanged);
+  EXPECT_NE(ReadBytes(dir_ / "drawn.gjl"), first);
 
   Key(tk::vk::Escape);  // saved: no question
   ASSERT_EQ(g.ScreenMode, 1);

@@ -178,7 +178,8 @@ TEST_F(EditorTest, StartsTakeTheStripLeftOfAShiftedRowAndTheRightHalfOfItsLastTi
       {"left half of odd row 5's last tile", 13 * 64 + 32 + 10, 192 + 5 * 48 + 10, TCellPos{14, 5},
        TCellPos{14, 5}},
       {"beyond even row 4's last tile", 14 * 64 + 10, 192 + 4 * 48 + 10, std::nullopt, std::nullopt},
-      {"over the top panel", 3 * 64 + 10, 120, TCellPos{4, 0}, TCellPos{4, 0}},
+      // Above the palette, which takes its own clicks.
+      {"over the top panel", 3 * 64 + 10, 90, TCellPos{4, 0}, TCellPos{4, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);

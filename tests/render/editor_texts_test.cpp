@@ -8,10 +8,11 @@ namespace {
 
 class EditorTextsTest : public FrameTest {
  protected:
-  // The top of the editor's frame: background 1 and the texts due.
+  // The top of the editor's frame above the palette: background 1 and the texts due.
+  static constexpr tk::Rect kTextsArea{0, 0, W, 100};
   Scene TopScene(int column, int row) {
     const TGameState& g = Game();
-    Scene s = MapScene(kTopArea);
+    Scene s = MapScene(kTextsArea);
     auto text = [&](int x, int y, const std::string& t) { s.Text(t, 24, x, y, tk::clWhite, true); };
     text(10, 0, "Level-X: " + std::to_string(g.MaxX));
     text(10, 46, "Level-Y: " + std::to_string(g.MaxY));

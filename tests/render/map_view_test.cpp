@@ -40,7 +40,16 @@ TEST_F(MapViewTest, EditorShowsTheTilesAlone) {
   LayOutBoard();
   Game().WarnPhase = 2;
   Game().EditMode = true;
+  // No start placed and the pointer off the grid: the editor adds only the outlines of the holes.
+  Game().Start1Set = Game().Start2Set = false;
+  Game().MouseX = 1000;
+  Game().MouseY = 700;
+  Game().MapMouseY = 700 - 192;
+  Frame();
   Scene want = MapScene(kMapArea);
+  for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 3; ++y)
+      if (Game().Map[x][y].Terrain == 0) want.Draw(*Art().HoleOutline, 64 * x + 32 * (y & 1), 192 + 48 * y);
   for (auto [x, y, px, py] : {std::array{0, 0, 0, 192}, {0, 2, 0, 288}, {1, 1, 96, 240}, {3, 2, 192, 288}})
     want.Draw(*Art().TerrainBmp[Game().Map[x][y].Terrain - 1][Game().Map[x][y].Owner], px, py);
   EXPECT_TRUE(want.Shown(Frame()));

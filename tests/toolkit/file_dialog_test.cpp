@@ -465,3 +465,113 @@ TEST(ModalDim, HalvesEveryColourOfTheRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, TheNameFieldEditsLikeATextFieldAndPastes) {
+  tk::FileDialogModal d = Dialog(root);
+  d.SetName("arena v1.2");
+  std::string clipboard = "Ä b\nsecond line";
+  d.Paste = [&] { return clipboard; };
+  auto ctrl = [](uint16_t key) {
+    tk::Event e = Key(key);
+    e.Shift.Ctrl = true;
+    return e;
+  };
+  struct Step {
+    std::vector<tk::Event> events;
+    const char* name;
+    size_t caret;
+  } steps[] = {
+      {{Key(tk::vk::Left), Key(tk::vk::Left), Key(tk::vk::Left)}, "arena v1.2", 7},
+      {{Key(tk::vk::Back)}, "arena 1.2", 6},
+      {{Text("w")}, "arena w1.2", 7},
+      {{Key(tk::vk::Delete)}, "arena w.2", 7},
+      {{Key(tk::vk::Home), Key(tk::vk::Back), Key(tk::vk::Delete)}, "rena w.2", 0},
+      {{Key(tk::vk::End), Key(tk::vk::Right), Key(tk::vk::Delete)}, "rena w.2", 8},
+      {{Key(tk::vk::Home), ctrl('V')}, "Ä brena w.2", 4},  // one line of it; Ä is two bytes
+      {{Key(tk::vk::Home), Key(tk::vk::Right), Key(tk::vk::Delete)}, "Äbrena w.2", 2},
+  };
+  for (const Step& s : steps) {
+    for (const tk::Event& e : s.events) d.HandleEvent(e);
+    EXPECT_EQ(d.Name(), s.name);
+    EXPECT_EQ(d.Caret(), s.caret) << s.name;
+  }
+  EXPECT_EQ(d.Selected(), -1) << "Home and End edit the name, they do not pick from the list";
+  Feed(d, {Key(tk::vk::Return)});
+  ASSERT_TRUE(d.Accepted());
+  EXPECT_EQ(d.ChosenPath(), (root / "Äbrena w.2").string());
+}
+
+}  // namespace
+
+TEST(FileDialogExtension, SaveNamesEndInTheLevelExtensionOpenNamesWhenNoFileMatches) {
+  tk::HeadlessBackend backend;
+  tk::Application app(backend);
+  const fs::path dir = fs::path(testing::TempDir()) / "extension_rule";
+  fs::create_directories(dir);
+  std::ofstream(dir / "plain.bin") << "x";
+  struct Case {
+    tk::FileDialog::Kind kind;
+    const char* typed;
+    const char* chosen;
+  } cases[] = {
+      {tk::FileDialog::Kind::Save, "arena v1.2", "arena v1.2.gjl"},
+      {tk::FileDialog::Kind::Save, "arena", "arena.gjl"},
+      {tk::FileDialog::Kind::Save, "arena.gjl", "arena.gjl"},
+      {tk::FileDialog::Kind::Save, "ARENA.GJL", "ARENA.GJL"},
+      {tk::FileDialog::Kind::Save, "plain.bin", "plain.bin.gjl"},
+      {tk::FileDialog::Kind::Open, "arena v1.2", "arena v1.2.gjl"},
+      {tk::FileDialog::Kind::Open, "plain.bin", "plain.bin"},
+      {tk::FileDialog::Kind::Open, "arena", "arena.gjl"},
+  };
+  for (const Case& c : cases) {
+    tk::FileDialog dialog(app, c.kind);
+    dialog.DefaultExt = "gjl";
+    dialog.FileName = (dir / c.typed).string();
+    dialog.AddDefaultExtension();
+    EXPECT_EQ(dialog.FileName, (dir / c.chosen).string());
+  }
+  fs::remove_all(dir);
+}
+
+TEST(MessageBoxKeys, EnterAnswersNoOnQuestionsThatLoseWorkAndYOrAClickAnswersYes) {
+  auto answer = [](bool enterAnswersNo, std::initializer_list<tk::Event> events) {
+    tk::MessageBoxModal box("Level changes have not been saved. Continue?", "Continue?", tk::Buttons::YesNo,
+                            enterAnswersNo);
+    tk::Bitmap frame;
+    frame.SetSize(1024, 768);
+    box.Paint(frame.GetCanvas(), 1024, 768);  // lays out the buttons
+    for (const tk::Event& e : events) box.HandleEvent(e);
+    return box.Result();
+  };
+  tk::Event overYes;
+  overYes.Type = tk::Event::Kind::MouseMove;
+  {
+    // Find Yes: the left button, in the lower part of the centred box.
+    tk::MessageBoxModal probe("x", "y", tk::Buttons::YesNo);
+    tk::Bitmap frame;
+    frame.SetSize(1024, 768);
+    probe.Paint(frame.GetCanvas(), 1024, 768);
+    for (int y = 384; y < 768 && overYes.X == 0; y += 2) {
+      for (int x = 300; x < 512; x += 2) {
+        tk::Event click = Click(tk::Rect{x, y, x + 1, y + 1});
+        probe.HandleEvent(click);
+        if (probe.Result() == tk::ModalResult::Yes) {
+          overYes.X = x;
+          overYes.Y = y;
+          break;
+        }
+      }
+    }
+    ASSERT_NE(overYes.X, 0);
+  }
+  tk::Event clickYes = Click(tk::Rect{overYes.X, overYes.Y, overYes.X + 1, overYes.Y + 1});
+  EXPECT_EQ(answer(true, {Key(tk::vk::Return)}), tk::ModalResult::No);
+  EXPECT_EQ(answer(true, {overYes, Key(tk::vk::Return)}), tk::ModalResult::No) << "a pointer resting on Yes";
+  EXPECT_EQ(answer(true, {Key('Y')}), tk::ModalResult::Yes);
+  EXPECT_EQ(answer(true, {clickYes}), tk::ModalResult::Yes);
+  EXPECT_EQ(answer(false, {Key(tk::vk::Return)}), tk::ModalResult::Yes)
+      << "other questions keep Enter as Yes";
+  EXPECT_EQ(answer(false, {Key('N')}), tk::ModalResult::No);
+}

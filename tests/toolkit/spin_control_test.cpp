@@ -91,3 +91,53 @@ TEST_F(SpinControlTest, PaintsTwoFramedButtonsWithAnArrowInEach) {
 }
 
 }  // namespace
+
+namespace {
+
+class HeldSpinTest : public SpinControlTest {
+ protected:
+  void Release() {
+    tk::Event e;
+    e.Type = tk::Event::Kind::MouseUp;
+    app.Dispatch(e);
+  }
+};
+
+// Held: one step at once, the first repeat after the delay, then faster the longer it is held.
+TEST_F(HeldSpinTest, AHeldArrowRepeatsFasterTheLongerItIsHeldAndTheWheelSteps) {
+  spin.Max = 1000;
+  Press(250, 55);
+  EXPECT_EQ(spin.Position(), 51);
+  app.AdvanceBy(399);
+  EXPECT_EQ(spin.Position(), 51);
+  app.AdvanceBy(1);
+  EXPECT_EQ(spin.Position(), 52);
+  app.AdvanceBy(1550);  // ticks at 450 .. 1950, one each
+  EXPECT_EQ(spin.Position(), 83);
+  app.AdvanceBy(2000);  // ticks at 2000 .. 3950, five each
+  EXPECT_EQ(spin.Position(), 83 + 40 * 5);
+  app.AdvanceBy(1000);  // ticks at 4000 .. 4950, twenty each
+  EXPECT_EQ(spin.Position(), 283 + 20 * 20);
+  app.AdvanceBy(1000);
+  EXPECT_EQ(spin.Position(), 1000) << "a big step stops at the end of the range";
+  Release();
+  spin.SetDesignPosition(50);
+  app.AdvanceBy(1000);
+  EXPECT_EQ(spin.Position(), 50) << "released: no more steps";
+
+  tk::Event move;
+  move.Type = tk::Event::Kind::MouseMove;
+  move.X = 250;
+  move.Y = 60;
+  app.Dispatch(move);
+  tk::Event wheel;
+  wheel.Type = tk::Event::Kind::MouseWheel;
+  wheel.WheelDelta = 3;
+  app.Dispatch(wheel);
+  EXPECT_EQ(spin.Position(), 53);
+  wheel.WheelDelta = -1;
+  app.Dispatch(wheel);
+  EXPECT_EQ(spin.Position(), 52);
+}
+
+}  // namespace

@@ -1,29 +1,30 @@
 #include "level_rules.h"
 
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <utility>
 
+#include "map/level_checks.h"
+
 namespace leveltool {
 namespace {
-
-bool Inside(const level::LevelData& level, Cell c) {
-  return c.x >= 0 && c.y >= 0 && c.x <= level.MaxX && c.y <= level.MaxY;
-}
-
-size_t IndexOf(const level::LevelData& level, Cell c) {
-  return static_cast<size_t>(c.x) * (level.MaxY + 1u) + static_cast<size_t>(c.y);
-}
 
 std::string Describe(Cell c) {
   return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
 }
 
-// Positions are compared in half-tile units across (2x, plus 1 on odd rows) so that a mirror or a
-// half-turn of the shifted rows stays in whole numbers.
-int HalfColumn(Cell c) {
-  return 2 * c.x + (c.y & 1);
+::level::Mirror KindOf(Symmetry s) {
+  switch (s) {
+    case Symmetry::Point:
+      return ::level::Mirror::Point;
+    case Symmetry::MirrorLeftRight:
+      return ::level::Mirror::LeftRight;
+    case Symmetry::MirrorTopBottom:
+      return ::level::Mirror::TopBottom;
+    case Symmetry::None:
+      break;
+  }
+  return ::level::Mirror::Off;
 }
 
 struct Mapping {
@@ -33,19 +34,18 @@ struct Mapping {
 };
 
 Cell Apply(const Mapping& m, Cell c) {
-  const int y = m.kind == Symmetry::MirrorLeftRight ? c.y : m.rowSum - c.y;
-  const int half = m.kind == Symmetry::MirrorTopBottom ? HalfColumn(c) : m.columnSum - HalfColumn(c);
-  return {(half - (y & 1)) / 2, y};
+  return ::level::ApplyMapping({KindOf(m.kind), m.columnSum, m.rowSum}, c);
 }
 
 // The mappings that can take start 1 to start 2; each one is fixed by the two starts.
 std::vector<Mapping> CandidateMappings(const level::LevelData& level) {
   const Cell s1{level.Start1X, level.Start1Y}, s2{level.Start2X, level.Start2Y};
   std::vector<Mapping> candidates;
-  candidates.push_back({Symmetry::Point, HalfColumn(s1) + HalfColumn(s2), s1.y + s2.y});
-  if (s1.y == s2.y) candidates.push_back({Symmetry::MirrorLeftRight, HalfColumn(s1) + HalfColumn(s2), 0});
+  candidates.push_back({Symmetry::Point, ::level::HalfColumn(s1) + ::level::HalfColumn(s2), s1.y + s2.y});
+  if (s1.y == s2.y)
+    candidates.push_back({Symmetry::MirrorLeftRight, ::level::HalfColumn(s1) + ::level::HalfColumn(s2), 0});
   // A horizontal axis must run through a row of tile centres, or the shifted rows would not line up.
-  if (HalfColumn(s1) == HalfColumn(s2) && (s1.y + s2.y) % 2 == 0) {
+  if (::level::HalfColumn(s1) == ::level::HalfColumn(s2) && (s1.y + s2.y) % 2 == 0) {
     candidates.push_back({Symmetry::MirrorTopBottom, 0, s1.y + s2.y});
   }
   return candidates;
@@ -68,34 +68,12 @@ MappingFit Fit(const level::LevelData& level, const Mapping& m) {
   return fit;
 }
 
-void CheckStarts(const level::LevelData& level, std::vector<Problem>& problems) {
-  const Cell starts[] = {{level.Start1X, level.Start1Y}, {level.Start2X, level.Start2Y}};
-  for (int i = 0; i < 2; ++i) {
-    if (TerrainAt(level, starts[i]) == 0) {
-      problems.push_back(
-          {"start " + std::to_string(i + 1) + " " + Describe(starts[i]) + " is on a hole", i + 1, starts[i]});
-    }
+// The playability rules live with the game's own level code, shared with the editor.
+void CheckPlayable(const level::LevelData& data, std::vector<Problem>& problems) {
+  for (const level::PlayProblem& p : level::CheckPlayable(data)) {
+    problems.push_back(
+        {p.message, p.start, p.cells.empty() ? std::nullopt : std::optional<Cell>(p.cells.front())});
   }
-  if (starts[0] == starts[1]) problems.push_back({"both starts are on the same cell", 2, starts[1]});
-}
-
-void CheckConnected(const level::LevelData& level, std::vector<Problem>& problems) {
-  const Cell from{level.Start1X, level.Start1Y}, to{level.Start2X, level.Start2Y};
-  if (TerrainAt(level, from) == 0 || TerrainAt(level, to) == 0) return;  // already reported
-  std::vector<bool> seen(level.Terrain.size(), false);
-  std::deque<Cell> queue{from};
-  seen[IndexOf(level, from)] = true;
-  while (!queue.empty()) {
-    const Cell c = queue.front();
-    queue.pop_front();
-    if (c == to) return;
-    for (Cell n : Neighbours(level, c)) {
-      if (TerrainAt(level, n) == 0 || seen[IndexOf(level, n)]) continue;
-      seen[IndexOf(level, n)] = true;
-      queue.push_back(n);
-    }
-  }
-  problems.push_back({"no path of tiles joins start 1 and start 2", 2, to});
 }
 
 // The fairness measure: each player sees the same land at the same distances from their start.
@@ -157,22 +135,6 @@ void CheckSymmetry(const level::LevelData& level, std::vector<Problem>& problems
 
 }  // namespace
 
-uint8_t TerrainAt(const level::LevelData& level, Cell c) {
-  return Inside(level, c) ? level.Terrain[IndexOf(level, c)] : 0;
-}
-
-std::vector<Cell> Neighbours(const level::LevelData& level, Cell c) {
-  const int up = c.y - 1, down = c.y + 1;
-  const int left = (c.y & 1) ? c.x : c.x - 1;  // the two columns touched in the rows above and below
-  const Cell all[] = {{c.x - 1, c.y}, {c.x + 1, c.y}, {left, up},
-                      {left + 1, up}, {left, down},   {left + 1, down}};
-  std::vector<Cell> inside;
-  for (Cell n : all) {
-    if (Inside(level, n)) inside.push_back(n);
-  }
-  return inside;
-}
-
 int HexDistance(Cell a, Cell b) {
   // Axial coordinates: q = x - floor(y / 2) turns the shifted rows into a skewed grid.
   const int qa = a.x - (a.y - (a.y & 1)) / 2, qb = b.x - (b.y - (b.y & 1)) / 2;
@@ -209,8 +171,7 @@ Symmetry FindSymmetry(const level::LevelData& level) {
 
 std::vector<Problem> CheckStrict(const level::LevelData& level) {
   std::vector<Problem> problems;
-  CheckStarts(level, problems);
-  CheckConnected(level, problems);
+  CheckPlayable(level, problems);
   CheckFairness(level, problems);
   CheckWholeOnScreen(level, problems);
   CheckSymmetry(level, problems);

@@ -7,20 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "map/hex_symmetry.h"
+#include "map/level_checks.h"
 #include "map/level_codec.h"
 
 namespace leveltool {
 
-struct Cell {
-  int x = 0, y = 0;
-  bool operator==(const Cell&) const = default;
-};
+using Cell = level::GridCell;
 
 // 0 (a hole) for positions outside the grid, so that callers can treat the border as water.
-uint8_t TerrainAt(const level::LevelData& level, Cell c);
+using level::TerrainAt;
 
 // The up to six cells inside the grid that touch `c` (odd rows are shifted half a tile right).
-std::vector<Cell> Neighbours(const level::LevelData& level, Cell c);
+inline std::vector<Cell> Neighbours(const level::LevelData& data, Cell c) {
+  return level::NeighboursInside(data, c);
+}
 
 // Steps between two cells on an open hex grid, ignoring holes.
 int HexDistance(Cell a, Cell b);

@@ -1,7 +1,9 @@
 // kessarine-level: checks, shows and builds level files for level designers and the build.
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "level_rules.h"
 #include "level_source.h"
 #include "map/level_codec.h"
+#include "map/level_generator.h"
 #include "map/level_io.h"
 
 namespace {
@@ -21,6 +24,8 @@ int Usage() {
          "  kessarine-level check [--strict] FILE...   exit 0 when every level file loads\n"
          "  kessarine-level show FILE                  print a level file as text\n"
          "  kessarine-level build SOURCE OUT.gjl       compile a level source, checked strictly\n"
+         "  kessarine-level generate --size WxH --seed N OUT.gjl\n"
+         "                                             a random point-symmetric level of W x H cells\n"
          "--strict adds the rules for shipped levels: both starts on distinct tiles joined by land,\n"
          "no tile past the screen's right edge (the last cell of an odd row in a level of 16 or\n"
          "more columns), and a point or mirror symmetry that makes the level the same for both players.\n";
@@ -161,6 +166,51 @@ int Build(const std::string& sourcePath, const std::string& outPath) {
   return kExitOk;
 }
 
+// A whole number in min..max, all of `text`.
+bool ParseNumber(const std::string& text, uint64_t min, uint64_t max, uint64_t& out) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  try {
+    out = std::stoull(text);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return out >= min && out <= max;
+}
+
+int Generate(const std::vector<std::string>& args) {
+  std::string size, seed, out;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--size" && i + 1 < args.size()) {
+      size = args[++i];
+    } else if (args[i] == "--seed" && i + 1 < args.size()) {
+      seed = args[++i];
+    } else if (out.empty() && args[i].rfind("--", 0) != 0) {
+      out = args[i];
+    } else {
+      return Usage();
+    }
+  }
+  const size_t by = size.find('x');
+  uint64_t width = 0, height = 0, number = 0;
+  if (out.empty() || by == std::string::npos || !ParseNumber(size.substr(0, by), 1, 65536, width) ||
+      !ParseNumber(size.substr(by + 1), 1, 65536, height) || !ParseNumber(seed, 0, UINT64_MAX, number)) {
+    return Usage();
+  }
+  const std::optional<level::LevelData> made =
+      level::GenerateLevel(uint16_t(width - 1), uint16_t(height - 1), number);
+  if (!made) {
+    std::cerr << "a level needs at least " << level::kGenerateMinMaxX + 1 << " x "
+              << level::kGenerateMinMaxY + 1 << " cells\n";
+    return kExitBad;
+  }
+  if (!level::WriteFileAtomically(out, level::EncodeLevel(*made))) {
+    std::cerr << out << ": cannot be written\n";
+    return kExitBad;
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,5 +221,6 @@ int main(int argc, char** argv) {
   if (command == "check") return Check(rest);
   if (command == "show" && rest.size() == 1) return Show(rest[0]);
   if (command == "build" && rest.size() == 2) return Build(rest[0], rest[1]);
+  if (command == "generate") return Generate(rest);
   return Usage();
 }

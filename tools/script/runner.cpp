@@ -24,9 +24,15 @@ std::string Quote(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char buf[8];
@@ -40,7 +46,9 @@ std::string Quote(const std::string& s) {
   return out + "\"";
 }
 
-const char* Bool(bool b) { return b ? "true" : "false"; }
+const char* Bool(bool b) {
+  return b ? "true" : "false";
+}
 
 long Number(const std::string& word, long min, long max) {
   long value = 0;
@@ -53,11 +61,16 @@ long Number(const std::string& word, long min, long max) {
 
 const char* ResultName(tk::ModalResult r) {
   switch (r) {
-    case tk::ModalResult::Yes: return "yes";
-    case tk::ModalResult::No: return "no";
-    case tk::ModalResult::Ok: return "ok";
-    case tk::ModalResult::Cancel: return "cancel";
-    default: return "none";
+    case tk::ModalResult::Yes:
+      return "yes";
+    case tk::ModalResult::No:
+      return "no";
+    case tk::ModalResult::Ok:
+      return "ok";
+    case tk::ModalResult::Cancel:
+      return "cancel";
+    default:
+      return "none";
   }
 }
 
@@ -101,8 +114,7 @@ tk::ModalAnswer ScriptRunner::AnswerModal(const tk::ModalRequest& request) {
   queue.pop_front();
   if (box) {
     out_ << "{\"box\": {\"text\": " << Quote(request.Text) << ", \"caption\": " << Quote(request.Caption)
-         << ", \"buttons\": "
-         << (request.ButtonSet == tk::Buttons::YesNo ? "[\"Yes\", \"No\"]" : "[\"OK\"]")
+         << ", \"buttons\": " << (request.ButtonSet == tk::Buttons::YesNo ? "[\"Yes\", \"No\"]" : "[\"OK\"]")
          << ", \"answer\": \"" << ResultName(answer.Result) << "\"}}\n";
   } else {
     out_ << "{\"dialog\": {\"kind\": \""
@@ -151,26 +163,58 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
       e.Type = tk::Event::Kind::MouseMove;
       e.X = pointerX_;
       e.Y = pointerY_;
+      e.Shift = held_;
       app_->Dispatch(e);
-    } else if (cmd == "press") {
+    } else if (cmd == "press" || cmd == "down" || cmd == "up") {
       need(2);
-      e.Type = tk::Event::Kind::MouseDown;
       e.X = pointerX_;
       e.Y = pointerY_;
-      if (w[1] == "left") e.Button = tk::MouseButton::Left;
-      else if (w[1] == "right") e.Button = tk::MouseButton::Right;
-      else if (w[1] == "middle") e.Button = tk::MouseButton::Middle;
-      else throw ScriptError("unknown button \"" + w[1] + "\"");
+      if (w[1] == "left")
+        e.Button = tk::MouseButton::Left;
+      else if (w[1] == "right")
+        e.Button = tk::MouseButton::Right;
+      else if (w[1] == "middle")
+        e.Button = tk::MouseButton::Middle;
+      else
+        throw ScriptError("unknown button \"" + w[1] + "\"");
+      bool& held = e.Button == tk::MouseButton::Left    ? held_.Left
+                   : e.Button == tk::MouseButton::Right ? held_.Right
+                                                        : held_.Middle;
+      if (cmd != "up") {
+        held = true;
+        e.Type = tk::Event::Kind::MouseDown;
+        e.Shift = held_;
+        app_->Dispatch(e);
+      }
+      if (cmd != "down" && !closed_ && !app_->Terminated()) {
+        held = false;
+        e.Type = tk::Event::Kind::MouseUp;
+        e.Shift = held_;
+        app_->Dispatch(e);
+      }
+    } else if (cmd == "wheel") {
+      need(2);
+      e.Type = tk::Event::Kind::MouseWheel;
+      e.WheelDelta = int(Number(w[1], -1000, 1000));
       app_->Dispatch(e);
+    } else if (cmd == "clipboard") {
+      const size_t at = line.find("clipboard") + 9;
+      backend_.Clipboard = at < line.size() ? line.substr(at + 1) : std::string();
+    } else if (cmd == "editor") {
+      out_ << EditorJson() << "\n";
     } else if (cmd == "key") {
       need(2);
       e.Type = tk::Event::Kind::KeyDown;
       e.Key = uint16_t(Number(w[1], 0, 65535));
       for (size_t i = 2; i < w.size(); ++i) {
-        if (w[i] == "shift") e.Shift.Shift = true;
-        else if (w[i] == "ctrl") e.Shift.Ctrl = true;
-        else if (w[i] == "alt") e.Shift.Alt = true;
-        else throw ScriptError("unknown modifier \"" + w[i] + "\"");
+        if (w[i] == "shift")
+          e.Shift.Shift = true;
+        else if (w[i] == "ctrl")
+          e.Shift.Ctrl = true;
+        else if (w[i] == "alt")
+          e.Shift.Alt = true;
+        else
+          throw ScriptError("unknown modifier \"" + w[i] + "\"");
       }
       app_->Dispatch(e);
     } else if (cmd == "wait") {
@@ -179,10 +223,14 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
     } else if (cmd == "box") {
       need(2);
       tk::ModalAnswer a;
-      if (w[1] == "yes") a.Result = tk::ModalResult::Yes;
-      else if (w[1] == "no") a.Result = tk::ModalResult::No;
-      else if (w[1] == "ok") a.Result = tk::ModalResult::Ok;
-      else throw ScriptError("unknown box answer \"" + w[1] + "\"");
+      if (w[1] == "yes")
+        a.Result = tk::ModalResult::Yes;
+      else if (w[1] == "no")
+        a.Result = tk::ModalResult::No;
+      else if (w[1] == "ok")
+        a.Result = tk::ModalResult::Ok;
+      else
+        throw ScriptError("unknown box answer \"" + w[1] + "\"");
       if (w.size() >= 4 && w[2] == "hold") a.HoldMs = tk::Millis(Number(w[3], 0, 100000000));
       boxAnswers_.push_back(a);
     } else if (cmd == "dialog") {
@@ -293,15 +341,30 @@ std::string ScriptRunner::ShowJson(const std::vector<std::string>& fields, std::
   return out + "}";
 }
 
+std::string ScriptRunner::EditorJson() {
+  const TForm1& f = *form_;
+  std::ostringstream j;
+  j << "{\"Symmetry\": " << Quote(level::MirrorName(f.Symmetry()))
+    << ", \"LevelFileName\": " << Quote(f.Game.LevelFileName) << ", \"HistorySteps\": " << f.History.Steps()
+    << ", \"HistoryPosition\": " << f.History.Position() << ", \"TestPlaying\": " << Bool(f.TestPlaying())
+    << ", \"CheckMarks\": [";
+  for (size_t i = 0; i < f.CheckMarks.size(); ++i) {
+    j << (i ? ", " : "") << "[" << f.CheckMarks[i].x << ", " << f.CheckMarks[i].y << "]";
+  }
+  j << "]}";
+  return j.str();
+}
+
 std::string ScriptRunner::DumpJson() {
   const TGameState& g = form_->Game;
   std::ostringstream j;
   j << "{\"ScreenMode\": " << int(g.ScreenMode) << ", \"ViewCols\": " << int(g.ViewCols)
-    << ", \"ViewRows\": " << int(g.ViewRows) << ", \"ScrollX\": " << g.ScrollX << ", \"ScrollY\": " << g.ScrollY
-    << ", \"MenuHover\": " << int(g.MenuHover) << ", \"TutorialPage\": " << int(g.TutorialPage)
-    << ", \"MouseX\": " << g.MouseX << ", \"MouseY\": " << g.MouseY << ", \"MapMouseY\": " << g.MapMouseY
-    << ", \"MaxX\": " << g.MaxX << ", \"MaxY\": " << g.MaxY << ", \"Start1X\": " << g.Start1X
-    << ", \"Start1Y\": " << g.Start1Y << ", \"Start2X\": " << g.Start2X << ", \"Start2Y\": " << g.Start2Y
+    << ", \"ViewRows\": " << int(g.ViewRows) << ", \"ScrollX\": " << g.ScrollX
+    << ", \"ScrollY\": " << g.ScrollY << ", \"MenuHover\": " << int(g.MenuHover)
+    << ", \"TutorialPage\": " << int(g.TutorialPage) << ", \"MouseX\": " << g.MouseX
+    << ", \"MouseY\": " << g.MouseY << ", \"MapMouseY\": " << g.MapMouseY << ", \"MaxX\": " << g.MaxX
+    << ", \"MaxY\": " << g.MaxY << ", \"Start1X\": " << g.Start1X << ", \"Start1Y\": " << g.Start1Y
+    << ", \"Start2X\": " << g.Start2X << ", \"Start2Y\": " << g.Start2Y
     << ", \"Start1Set\": " << Bool(g.Start1Set) << ", \"Start2Set\": " << Bool(g.Start2Set)
     << ", \"EditMode\": " << Bool(g.EditMode) << ", \"EditorTool\": " << int(g.EditorTool)
     << ", \"TerrainClass\": " << int(g.TerrainClass) << ", \"LevelChanged\": " << Bool(g.LevelChanged)
@@ -333,11 +396,14 @@ std::string ScriptRunner::DumpJson() {
   }
   const TForm1& f = *form_;
   j << "], \"Timers\": {\"FrameTimer\": " << Bool(f.FrameTimer.Enabled())
-    << ", \"RechtsTimer\": " << Bool(f.RechtsTimer.Enabled()) << ", \"PfeilTimer\": " << Bool(f.PfeilTimer.Enabled())
-    << ", \"WarnTimer\": " << Bool(f.WarnTimer.Enabled()) << ", \"WarnTimer2\": " << Bool(f.WarnTimer2.Enabled())
-    << ", \"SchlangenTimer1\": " << Bool(f.SchlangenTimer1.Enabled()) << "}, \"Spin\": {\"UpDown1\": {\"Position\": "
-    << f.UpDown1.Position() << ", \"Visible\": " << Bool(f.UpDown1.Visible)
-    << "}, \"UpDown2\": {\"Position\": " << f.UpDown2.Position() << ", \"Visible\": " << Bool(f.UpDown2.Visible)
-    << "}}}";
+    << ", \"RechtsTimer\": " << Bool(f.RechtsTimer.Enabled())
+    << ", \"PfeilTimer\": " << Bool(f.PfeilTimer.Enabled())
+    << ", \"WarnTimer\": " << Bool(f.WarnTimer.Enabled())
+    << ", \"WarnTimer2\": " << Bool(f.WarnTimer2.Enabled())
+    << ", \"SchlangenTimer1\": " << Bool(f.SchlangenTimer1.Enabled())
+    << "}, \"Spin\": {\"UpDown1\": {\"Position\": " << f.UpDown1.Position()
+    << ", \"Visible\": " << Bool(f.UpDown1.Visible)
+    << "}, \"UpDown2\": {\"Position\": " << f.UpDown2.Position()
+    << ", \"Visible\": " << Bool(f.UpDown2.Visible) << "}}}";
   return j.str();
 }

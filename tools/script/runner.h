@@ -4,7 +4,10 @@
 // Commands, one a line ('#' starts a comment line):
 //   seed N                     seed the game's random generator
 //   move X Y                   move the pointer (window pixels)
-//   press left|right|middle    press a mouse button where the pointer is
+//   press left|right|middle    press and release a mouse button where the pointer is
+//   down left|right|middle     press a mouse button and hold it (`move` then drags)
+//   up left|right|middle       release a held mouse button
+//   wheel N                    turn the mouse wheel N notches (positive away from the user)
 //   key CODE [shift] [ctrl] [alt]   a key-down with its virtual-key code
 //   wait MS                    advance the virtual clock, firing every timer as it falls due
 //   box yes|no|ok [hold MS]    answer for the next message box (held open MS on the virtual clock)
@@ -15,6 +18,9 @@
 //   show FIELD...              only the named fields of `dump`, in the order given, as one JSON line
 //                              (for example `show ScreenMode CurrentPlayer Map`)
 //   shot FILE                  the frame as a BMP picture
+//   clipboard TEXT             the text the system clipboard holds (the rest of the line)
+//   editor                     the editor's own state as one JSON line: symmetry, file name,
+//                              undo history and the cells the last check marked
 #pragma once
 #include <deque>
 #include <iosfwd>
@@ -44,6 +50,7 @@ class ScriptRunner {
   tk::Application& App() { return *app_; }
   tk::HeadlessBackend& Backend() { return backend_; }
   std::string DumpJson();
+  std::string EditorJson();
   // The named top-level fields of DumpJson, in the order given; empty when a name is unknown.
   std::string ShowJson(const std::vector<std::string>& fields, std::string* unknown = nullptr);
 
@@ -59,6 +66,7 @@ class ScriptRunner {
   std::deque<tk::ModalAnswer> boxAnswers_;
   std::deque<tk::ModalAnswer> dialogAnswers_;
   int pointerX_ = 0, pointerY_ = 0;
+  tk::ShiftState held_;  // mouse buttons held down
   bool started_ = false;
   bool closed_ = false;
 };
