@@ -4,6 +4,8 @@
 // Clicks become commands of the rules core; the selection and its arrow are
 // the window's own and never part of the match.
 void TForm1::GameMouseDown(tk::MouseButton Button) {
+  // The map is the computer's while it plays its turn.
+  if (ComputerToMove()) return;
   const std::optional<TCellPos> hit = CellAtPointer();
   if (!hit) return;
   const TCellPos cell = *hit;

@@ -72,4 +72,6 @@ void TForm1::LevelStart() {
 
   SchlangenTimer1.SetEnabled(true);
   Game.ScreenMode = 4;
+  for (auto& c : Computers) c.reset();
+  StartComputerTurn();
 }

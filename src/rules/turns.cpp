@@ -27,6 +27,7 @@ void TForm1::EndTurnShown(const game::Events& events) {
   for (const game::Event& e : events) {
     if (e.Kind == game::EventKind::GameOver) Gewonnen(e.Player);
   }
+  StartComputerTurn();
 }
 
 void TForm1::Rundenende() {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ai/opponent.h"
 #include "game/history.h"
 #include "game/rules.h"
 #include "game/saved_game.h"
@@ -68,6 +70,9 @@ class TForm1 : public tk::Form {
   tk::Timer WarnTimer;
   tk::Timer WarnTimer2;
   tk::Timer SchlangenTimer1;
+  // Paces a computer's turn: one command per tick (the last, so that timers
+  // due together fire in the order they always did).
+  tk::Timer ComputerTimer;
 
   TGameState Game;
   TAssets Assets;
@@ -79,6 +84,21 @@ class TForm1 : public tk::Form {
   uint32_t GameSeed = 0;
   uint64_t GameDraws = 0;
   tk::MusicDevice Music;
+
+  // Computer players (shell/computer_players.cpp). A side with a strength is
+  // played by the computer; both sides are people unless told otherwise.
+  std::optional<ai::Strength> ComputerKinds[3];  // [player]; index 0 unused
+  std::optional<ai::Opponent> Computers[3];
+  // An attack or exchange whose selection is on show, played at the next tick.
+  std::optional<game::Command> ComputerPending;
+  // Hard's advice for a person's turn (key H): the cells of its turn, marked
+  // on the map until the next click or key.
+  struct AdviceMark {
+    TCellPos Cell;
+    game::CommandKind Kind;
+    bool Target;  // the second cell of an attack or exchange, or a drop
+  };
+  std::vector<AdviceMark> Advice;
 
   // Methods, in declaration order.
   void FormCreate();
@@ -96,7 +116,8 @@ class TForm1 : public tk::Form {
   void Gewonnen(uint8_t Winner);
   void MenueAuswahl(uint8_t Index);
   void BackToMenue();
-  void Kampfberechnen(uint16_t AttackX, uint16_t AttackY, uint16_t TargetX, uint16_t TargetY, uint8_t NewOwner);
+  void Kampfberechnen(uint16_t AttackX, uint16_t AttackY, uint16_t TargetX, uint16_t TargetY,
+                      uint8_t NewOwner);
   void GrafikModus();
   void FormDestroy();
   void FrameTimerTimer();
@@ -142,6 +163,14 @@ class TForm1 : public tk::Form {
   // The window is closing: a game in progress is saved first.
   void FormClose();
 
+  // Computer players (shell/computer_players.cpp).
+  std::optional<ai::Strength> ComputerFor(uint8_t player) const;
+  bool ComputerToMove() const;
+  // Starts the computer's turn when it is to move now; called whenever a turn begins.
+  void StartComputerTurn();
+  void ComputerTimerTimer();
+  void ShowAdvice();
+
   // Grid helpers on the current state.
   TPixel TileOrigin(int x, int y) const;
   std::optional<TCellPos> CellAtPointer() const;
@@ -166,6 +195,7 @@ class TForm1 : public tk::Form {
   void DrawCredits();
   void DrawMapView();
   void DrawStatusItems();
+  void DrawAdvice();
   void DrawEditorTexts();
   void CopyBackground(int index);
   // What a screen without animation shows; the same again is not redrawn.

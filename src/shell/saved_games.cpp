@@ -76,5 +76,10 @@ void TForm1::ResumeGame(game::SavedGame saved, const game::Match& current) {
   ResBerechnen();
   SchlangenTimer1.SetEnabled(true);
   Game.ScreenMode = 4;
-  if (current.Over) Gewonnen(current.Winner);
+  for (auto& c : Computers) c.reset();
+  if (current.Over) {
+    Gewonnen(current.Winner);
+  } else {
+    StartComputerTurn();
+  }
 }
