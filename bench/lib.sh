@@ -13,6 +13,7 @@ STARTED_PIDS=()
 bench_cleanup() {
   local pid
   for pid in "${STARTED_PIDS[@]}" $XVFB_PID; do
+    [ -n "$pid" ] || continue
     kill "$pid" 2>/dev/null || true
   done
   wait 2>/dev/null || true
@@ -30,25 +31,24 @@ need() {
 # The one-minute load average, to state beside every wall-clock figure.
 load_average() { cut -d' ' -f1 /proc/loadavg; }
 
-# start_x: a private Xvfb at 1024 x 768 on the first free display number.
+# start_x: a private Xvfb at 1024 x 768. Xvfb picks a free display number
+# itself (-displayfd): choosing the first free number and then starting a
+# server on it races with any other run on the machine, and the loser ends
+# up talking to somebody else's server.
 start_x() {
   need Xvfb xdpyinfo
-  local n
-  for n in $(seq 151 200); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 1 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-      done
-      kill "$XVFB_PID" 2>/dev/null || true
-      XVFB_PID=""
+  : >"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 300); do
+    if [ -s "$WORK/display" ]; then
+      export DISPLAY=":$(head -n 1 "$WORK/display")"
+      xdpyinfo >/dev/null 2>&1 && return 0
     fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "$(basename "$0"): no X server could be started" >&2
+  echo "$(basename "$0"): no X server could be started: $(cat "$WORK/xvfb.log")" >&2
   exit 1
 }
 
@@ -62,12 +62,14 @@ start_game() {
   (cd "$GAME" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec ./kessarine) >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   STARTED_PIDS+=("$GAME_PID")
-  for _ in $(seq 1 300); do
+  # A deadline in time, not in polls: each xdotool run is slow on a busy machine.
+  local deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     window_shown && return 0
     kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended during start-up: $(cat "$WORK/game.log")" >&2; exit 1; }
     sleep 0.05
   done
-  echo "no game window appeared" >&2
+  echo "no game window appeared on $DISPLAY within 60 s: $(cat "$WORK/game.log")" >&2
   exit 1
 }
 
@@ -75,6 +77,10 @@ stop_game() {
   [ -n "${GAME_PID:-}" ] || return 0
   kill "$GAME_PID" 2>/dev/null || true
   wait "$GAME_PID" 2>/dev/null || true
+  # Forgotten, so that clean-up never signals a number reused by another process.
+  local pid kept=()
+  for pid in "${STARTED_PIDS[@]}"; do [ "$pid" = "$GAME_PID" ] || kept+=("$pid"); done
+  STARTED_PIDS=("${kept[@]}")
   GAME_PID=""
 }
 

@@ -87,25 +87,32 @@ def main():
         rows.append(("start-up headless", f"{h['first_frame_cpu_ms_median']:.0f} ms CPU, "
                      f"{h['first_frame_ms_median']:.0f} ms wall", floors, "300 ms", met))
         floors = f"{w['cpu_ms_median'] / floor_cpu:.0f}" if floor_cpu else ""
-        rows.append(("start-up window (Xvfb)", f"{w['cpu_ms_median']:.0f} ms CPU, {w['window_ms_median']:.0f} ms wall",
-                     floors, "", ""))
+        rows.append(("start-up window (Xvfb), to a visible window (before: 201 ms)",
+                     f"{w['cpu_ms_median']:.0f} ms CPU, {w['window_ms_median']:.0f} ms wall", floors, "150 ms",
+                     "yes" if w["window_ms_median"] < 150 else (
+                         "CPU yes, wall no" if w["cpu_ms_median"] < 150 else "no")))
         print(f"Start-up: load average {startup['load_average'][0]} .. {startup['load_average'][1]}.")
     memory = load(build, "memory.json")
     if memory:
-        for key, what in (("headless_peak_kb", "peak memory headless"), ("window_peak_kb", "peak memory window (Xvfb)")):
+        for key, what, limit_mib in (("headless_peak_kb", "peak memory headless", 143),
+                                     ("window_peak_kb", "peak memory window (Xvfb; before: 127 MiB)", 80)):
             kb = memory[key]
             rows.append((f"{what}, {memory['level']}", f"{kb / 1024:.1f} MiB = {kb * 1024 / 1e6:.1f} MB", "",
-                         "150 MB", "yes" if kb * 1024 < 150e6 else "no"))
+                         f"{limit_mib} MiB", "yes" if kb < limit_mib * 1024 else "no"))
     idle = load(build, "idle.json")
     if idle:
         for r in idle:
+            # A still screen presents no frames: its share is the plain one.
             share = r.get("cpu_percent_at_25_fps") or r["cpu_percent"]
+            limit = 2 if r["screen"] == "menu" else 7
+            before = {"menu": 5.8}.get(r["screen"])
             floors = ""
             if floor_cpu and r.get("cpu_ms_per_frame"):
                 floors = f"{r['cpu_ms_per_frame'] / floor_cpu:.1f} per frame"
-            rows.append((f"idle CPU, {r['screen']} (Xvfb)", f"{share:.1f} % of one core at 25 frames/s "
-                         f"({r['cpu_percent']:.1f} % at {r.get('frames_per_second')})", floors, "10 %",
-                         "yes" if share < 10 else "no"))
+            rows.append((f"idle CPU, {r['screen']} (Xvfb{f'; before: {before} %' if before else ''})",
+                         f"{share:.1f} % of one core ({r['cpu_percent']:.1f} % at "
+                         f"{r.get('frames_per_second') or 0} frames/s shown)", floors, f"{limit} %",
+                         "yes" if share < limit else "no"))
     callgrind = load(build, "callgrind.json")
     if callgrind:
         for r in callgrind:
