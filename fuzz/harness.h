@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@
 
 namespace fuzz {
 
-// Runs in the game folder, as the game does: pictures and font relative to
-// the current folder, levels beside the program.
+// Runs in the game folder with the program placed there, so its data is
+// found beside it. Settings and the user's levels go to a scratch folder:
+// random keys reach the options screen, F11 and M, which store them.
 inline void EnterGameFolder() {
   const char* env = std::getenv("KESSARINE_GAME_DIR");
   const std::string dir = env && *env ? env : KESSARINE_GAME_DIR;
@@ -27,6 +29,15 @@ inline void EnterGameFolder() {
   }
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  static std::string home =
+      access("/dev/shm", W_OK) == 0 ? "/dev/shm/kessarine-home.XXXXXX" : "/tmp/kessarine-home.XXXXXX";
+  if (!mkdtemp(home.data())) std::abort();
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+  });
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
   tk::OverrideProgramPath(dir + "/kessarine");
 }
 

@@ -6,6 +6,14 @@ constexpr uint16_t kKeyN = 78, kKeyS = 83, kKeyL = 76;
 }  // namespace
 
 void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
+  if (Game.ScreenMode == options::kScreenMode) {
+    OptionsKey(Key);
+    return;
+  }
+  if (Game.ScreenMode == 1 && Key == options::kKeyO && !Shift.Ctrl && !Shift.Alt) {
+    OpenOptions();
+    return;
+  }
   if (Key == tk::vk::Escape) EscapeKey();
   // Esc may just have left the editor.
   if (Game.EditMode) {
@@ -48,7 +56,7 @@ void TForm1::EditorKey(uint16_t Key, tk::ShiftState Shift) {
   if (Key == kKeyS && Shift.Ctrl) {
     if (!Game.Start1Set || !Game.Start2Set) {
       Ask(texts::kStartsNotSet, texts::kContinue, tk::Buttons::Ok);
-    } else if (SaveLevel.Execute()) {
+    } else if (PrepareLevelDialogs(), SaveLevel.Execute()) {
       if (!tk::FileExists(SaveLevel.FileName) ||
           Ask(texts::kOverwrite, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
         Levelspeichern(SaveLevel.FileName);
@@ -56,7 +64,10 @@ void TForm1::EditorKey(uint16_t Key, tk::ShiftState Shift) {
     }
   }
   if (Key == kKeyL && Shift.Ctrl) {
-    if (unsavedOk() && OpenLevel.Execute()) Levelladen(OpenLevel.FileName);
+    if (unsavedOk()) {
+      PrepareLevelDialogs();
+      if (OpenLevel.Execute()) Levelladen(OpenLevel.FileName);
+    }
   }
   switch (Key) {
     case '1':

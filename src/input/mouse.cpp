@@ -3,8 +3,11 @@
 void TForm1::FormMouseMove(tk::ShiftState, int X, int Y) {
   if (Game.ScreenMode == 1) {
     MenuMouseMove(X, Y);
+    Options.GearHover = options::GearRect(ScreenWidth(), ScreenHeight()).Contains(X, Y);
   } else if (Game.ScreenMode == 4) {
     MapMouseMove(X, Y);
+  } else if (Game.ScreenMode == options::kScreenMode) {
+    OptionsMouseMove(X, Y);
   }
 }
 
@@ -12,7 +15,11 @@ void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
   // A press acts on the last recorded pointer position, never on its own.
   switch (Game.ScreenMode) {
     case 1:
-      if (Game.MenuHover >= 0) MenueAuswahl(uint8_t(Game.MenuHover));
+      if (Game.MenuHover >= 0) {
+        MenueAuswahl(uint8_t(Game.MenuHover));
+      } else if (Options.GearHover && Button == tk::MouseButton::Left) {
+        OpenOptions();
+      }
       break;
     case 2:
       if (Game.TutorialPage < 7) {
@@ -30,6 +37,9 @@ void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
       } else {
         GameMouseDown(Button);
       }
+      break;
+    case options::kScreenMode:
+      OptionsMouseDown(Button);
       break;
     default:
       break;

@@ -19,6 +19,7 @@ uint8_t SetupLife(uint8_t t) {
 }  // namespace
 
 void TForm1::LevelStart() {
+  PrepareLevelDialogs();
   if (OpenLevel.Execute()) {
     Levelladen(OpenLevel.FileName);
   } else {

@@ -19,4 +19,5 @@ struct TAssets {
   PBitmap LogoBmp;
   PBitmap GuiBmp;
   PBitmap ArrowBmp;
+  PBitmap GearBmp[2];  // the options gear: 0 normal, 1 lit
 };

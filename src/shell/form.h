@@ -8,7 +8,9 @@
 #include "map/grid.h"
 #include "render/assets.h"
 #include "shell/game_state.h"
+#include "shell/options.h"
 #include "shell/random.h"
+#include "shell/settings.h"
 #include "toolkit/app.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
@@ -36,6 +38,9 @@ inline constexpr const char* kLevelExtension = "gjl";
 inline constexpr const char* kFontFile = "pf_arma_five.ttf";
 inline constexpr const char* kFontFace = "PF Arma Five";
 inline constexpr const char* kMusicFile = "Sound/Musik.mp3";
+inline constexpr const char* kLevelFolder = "Level";
+inline constexpr const char* kGameLevelsPlace = "Game levels";
+inline constexpr const char* kUserLevelsPlace = "My levels";
 }  // namespace texts
 
 class TForm1 : public tk::Form {
@@ -59,6 +64,11 @@ class TForm1 : public tk::Form {
   TAssets Assets;
   TRandom Random;
   tk::MusicDevice Music;
+  // What the player chose, as kept in the settings file.
+  TSettings Settings;
+  // --windowed or --fullscreen: this run's window, whatever the settings say.
+  std::optional<bool> FullscreenOverride;
+  TOptionsView Options;
 
   // Methods, in declaration order.
   void FormCreate();
@@ -88,6 +98,21 @@ class TForm1 : public tk::Form {
   void WarnTimer2Timer();
   void SchlangenTimer1Timer();
 
+  // Settings, window and sound (shell/, input/options.cpp).
+  void StoreSettings();
+  void ApplySound();
+  void ToggleFullscreen();
+  void ToggleMute();
+  bool ShortcutKey(const tk::Event& key, bool typing);
+  // The folder the editor saves into: the game's own levels, or the user's
+  // when the game's cannot be written (an installed game).
+  std::string LevelSaveFolder();
+  // Points both level dialogs at the right folders just before one opens.
+  void PrepareLevelDialogs();
+  // The options screen (input/options.cpp, render/options.cpp).
+  void OpenOptions();
+  void ChangeOption(int row, int step);
+
   // Grid helpers on the current state.
   TPixel TileOrigin(int x, int y) const;
   std::optional<TCellPos> CellAtPointer() const;
@@ -114,6 +139,8 @@ class TForm1 : public tk::Form {
   void DrawStatusItems();
   void DrawEditorTexts();
   void CopyBackground(int index);
+  void DrawGear();
+  void DrawOptions();
   // Input branches (input/, editor/).
   void MenuMouseMove(int X, int Y);
   void MapMouseMove(int X, int Y);
@@ -121,6 +148,9 @@ class TForm1 : public tk::Form {
   void EditorMouseDown(tk::MouseButton Button);
   void EscapeKey();
   void EditorKey(uint16_t Key, tk::ShiftState Shift);
+  void OptionsMouseMove(int X, int Y);
+  void OptionsMouseDown(tk::MouseButton Button);
+  void OptionsKey(uint16_t Key);
 };
 
 // The one main window, set while FormCreate runs.

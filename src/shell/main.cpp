@@ -1,16 +1,34 @@
 #include <csignal>
 #include <cstdio>
 
+#include "shell/command_line.h"
 #include "shell/form.h"
 #include "toolkit/sdl_backend.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const TCommandLine options = ParseCommandLine(argc, argv);
+  switch (options.What) {
+    case TCommandLine::Action::Help: {
+      const std::string program = argc > 0 && argv[0] ? argv[0] : "brovak-kessarine";
+      std::fputs(HelpText(program.substr(program.find_last_of('/') + 1)).c_str(), stdout);
+      return 0;
+    }
+    case TCommandLine::Action::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case TCommandLine::Action::Error:
+      std::fputs(options.Message.c_str(), stderr);
+      return 2;
+    case TCommandLine::Action::Run:
+      break;
+  }
   // A save that hits a file-size limit must fail cleanly, not end the game.
   std::signal(SIGXFSZ, SIG_IGN);
   try {
     tk::SdlBackend backend(texts::kTitle);
     tk::Application app(backend);
     TForm1 form(app);
+    form.FullscreenOverride = options.Fullscreen;
     app.SetMainForm(&form);
     Form1 = &form;
     try {

@@ -49,11 +49,17 @@ class Backend {
   virtual Point ScreenSize() = 0;
   // Asks for a screen of this size; false when the desktop cannot be queried.
   virtual bool ChangeDisplayMode(int width, int height) = 0;
+  // Full screen, or a resizable window that shows the same frame letterboxed.
+  virtual void SetFullscreen(bool on) { fullscreen_ = on; }
+  bool Fullscreen() const { return fullscreen_; }
   virtual void Present(SDL_Surface* frame) = 0;
   // Answers a modal question without drawing it, or nullopt to run it on screen.
   virtual std::optional<ModalAnswer> Answer(const ModalRequest&) { return std::nullopt; }
   // Whether music may open an audio device.
   virtual bool AudioAllowed() const { return true; }
+
+ protected:
+  bool fullscreen_ = true;
 };
 
 }  // namespace tk

@@ -2,6 +2,7 @@
 // the headless backend's script).
 #pragma once
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -17,6 +18,13 @@ class FileDialog {
   std::string Filter;      // "Description|*.ext"
   std::string FileName;    // full path of the choice, after Execute returned true
   std::string Title;
+  // Folders offered at the top of every listing, by name (for example the
+  // game's own levels and the user's).
+  struct Place {
+    std::string Label;
+    std::string Folder;
+  };
+  std::vector<Place> Places;
 
   Kind GetKind() const { return kind_; }
   // Modal: true when the user chose a file.

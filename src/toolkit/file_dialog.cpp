@@ -144,8 +144,8 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 }
 
 FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                                 const std::string& filter)
-    : kind_(kind), title_(std::move(title)), filter_(FileFilter::Parse(filter)) {
+                                 const std::string& filter, std::vector<FileDialog::Place> places)
+    : kind_(kind), title_(std::move(title)), filter_(FileFilter::Parse(filter)), places_(std::move(places)) {
   if (title_.empty()) title_ = kind_ == FileDialog::Kind::Open ? "Open" : "Save";
   std::error_code ec;
   fs::path start = initialDir.empty() ? fs::current_path(ec) : fs::path(initialDir);
@@ -174,6 +174,15 @@ void FileDialogModal::Layout(int screenWidth, int screenHeight) {
   list_ = Rect{frame_.Left + 16, listTop, frame_.Right - 16 - 16, listTop + visibleRows_ * kRowHeight + 8};
   scrollBar_ = Rect{list_.Right + 2, list_.Top, frame_.Right - 16, list_.Bottom};
   scroll_ = std::clamp(scroll_, 0, std::max(0, int(entries_.size()) - visibleRows_));
+}
+
+// Places sit right-aligned in the title bar, the first leftmost, so the list
+// and its keys stay exactly as they are without them.
+Rect FileDialogModal::PlaceButton(int i) const {
+  if (i < 0 || i >= int(places_.size())) return Rect{};
+  constexpr int kWidth = 150, kGap = 8;
+  const int right = frame_.Right - 10 - (int(places_.size()) - 1 - i) * (kWidth + kGap);
+  return Rect{right - kWidth, frame_.Top + 8, right, frame_.Top + 38};
 }
 
 Rect FileDialogModal::RowArea(int visibleRow) const {
@@ -331,9 +340,19 @@ void FileDialogModal::HandleEvent(const Event& event) {
   switch (event.Type) {
     case Event::Kind::MouseMove:
       hover_ = ok_.Contains(event.X, event.Y) ? 0 : cancel_.Contains(event.X, event.Y) ? 1 : -1;
+      for (int i = 0; i < int(places_.size()); ++i) {
+        if (PlaceButton(i).Contains(event.X, event.Y)) hover_ = 2 + i;
+      }
       break;
     case Event::Kind::MouseDown: {
       if (event.Button != MouseButton::Left) break;
+      for (int i = 0; i < int(places_.size()); ++i) {
+        if (PlaceButton(i).Contains(event.X, event.Y)) {
+          listFocus_ = false;
+          Navigate(fs::path(places_[size_t(i)].Folder).lexically_normal());
+          return;
+        }
+      }
       if (ok_.Contains(event.X, event.Y)) {
         Enter();
       } else if (cancel_.Contains(event.X, event.Y)) {
@@ -400,6 +419,15 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   style::Panel(canvas, frame_);
   Fill(canvas, Rect{frame_.Left + 3, frame_.Top + 3, frame_.Right - 3, frame_.Top + 42}, style::kPanelLight);
   style::Text(canvas, frame_.Left + 16, frame_.Top + 8, title_, kTextPoints, style::kBorder);
+  for (int i = 0; i < int(places_.size()); ++i) {
+    const Rect r = PlaceButton(i);
+    style::Panel(canvas, r, hover_ == 2 + i ? style::kButtonHover : style::kButton);
+    canvas.Font.Name = style::kFace;
+    canvas.Font.Size = style::kSmall;
+    const std::string label = FitHead(canvas, places_[size_t(i)].Label, r.Width() - 12);
+    style::Text(canvas, r.Left + r.Width() / 2 - canvas.TextWidth(label) / 2,
+                r.Top + r.Height() / 2 - canvas.TextHeight(label) / 2, label, style::kSmall);
+  }
 
   canvas.Font.Name = style::kFace;
   canvas.Font.Size = kTextPoints;
@@ -470,7 +498,8 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
 }
 
 std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog) {
-  return std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter);
+  return std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter,
+                                           dialog.Places);
 }
 
 bool FileDialogModalChose(Modal& modal, FileDialog& dialog) {

@@ -32,11 +32,12 @@ class FileDialogModal : public Modal {
   };
 
   FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                  const std::string& filter);
+                  const std::string& filter, std::vector<FileDialog::Place> places = {});
 
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
   bool Done() const override { return result_ != ModalResult::None; }
+  bool TakesText() const override { return true; }  // every letter goes to the name
 
   bool Accepted() const { return result_ == ModalResult::Ok; }
   // The full path of the choice, once accepted.
@@ -56,6 +57,8 @@ class FileDialogModal : public Modal {
   Rect NameField() const { return nameField_; }
   Rect OkButton() const { return ok_; }
   Rect CancelButton() const { return cancel_; }
+  // The button of place `i` in the title bar (empty when there is no such place).
+  Rect PlaceButton(int i) const;
 
  private:
   void Layout(int screenWidth, int screenHeight);
@@ -75,6 +78,7 @@ class FileDialogModal : public Modal {
   FileDialog::Kind kind_;
   std::string title_;
   FileFilter filter_;
+  std::vector<FileDialog::Place> places_;
   std::filesystem::path folder_;
   std::vector<Entry> entries_;
   bool readable_ = true;
@@ -83,7 +87,7 @@ class FileDialogModal : public Modal {
   std::string name_;
   bool nameTyped_ = false;  // typed by hand, not copied from the list
   bool listFocus_ = false;  // Enter acts on the list rather than on the name
-  int hover_ = -1;          // 0 OK, 1 Cancel
+  int hover_ = -1;          // 0 OK, 1 Cancel, 2 and on the places
   ModalResult result_ = ModalResult::None;
   std::string chosen_;
 
