@@ -13,9 +13,10 @@ inline constexpr int kVolumeStep = 10;
 inline constexpr int kGearSize = 64;
 inline constexpr uint16_t kKeyO = 'O', kKeyM = 'M';
 
-// The gear in the menu's lower right corner.
+// The gear in the menu's lower right corner, inside the background's frame.
 inline tk::Rect GearRect(int screenW, int screenH) {
-  return tk::Rect{screenW - kGearSize - 16, screenH - kGearSize - 16, screenW - 16, screenH - 16};
+  constexpr int kInset = 40;
+  return tk::Rect{screenW - kGearSize - kInset, screenH - kGearSize - kInset, screenW - kInset, screenH - kInset};
 }
 // A row of the screen; the last one is the Back button.
 inline tk::Rect RowRect(int row, int screenW, int) {

@@ -152,6 +152,13 @@ void SdlBackend::SetFullscreen(bool on) {
   fullscreen_ = on;
   if (on) {
     SDL_SetWindowBordered(window_, SDL_FALSE);
+    // Cover the desktop first: without a window manager to honour the
+    // full-screen state, the window would otherwise keep its size.
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) == 0) {
+      SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+      SDL_SetWindowSize(window_, desktop.w, desktop.h);
+    }
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(window_, 0);

@@ -65,7 +65,7 @@ xdotool windowsize "$WID" 512 384
 size_is 512 384 "resized"
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$WID")"
-click_at $((X + (1024 - 48) / 2)) $((Y + (768 - 48) / 2))
+click_at $((X + (1024 - 72) / 2)) $((Y + (768 - 72) / 2))
 shot
 rgb_mid=$(rgb "$E2E_WORK/last.png" $((X + 200 / 2)) $((Y + 300 / 2)))
 IFS=, read -r r g b <<<"$rgb_mid"
