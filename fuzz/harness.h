@@ -17,28 +17,29 @@
 
 namespace fuzz {
 
-// Runs in the game folder with the program placed there, so its data is
-// found beside it. Settings and the user's levels go to a scratch folder:
-// random keys reach the options screen, F11 and M, which store them.
-inline void EnterGameFolder() {
-  const char* env = std::getenv("KESSARINE_GAME_DIR");
-  const std::string dir = env && *env ? env : KESSARINE_GAME_DIR;
-  if (chdir(dir.c_str()) != 0) {
-    std::fprintf(stderr, "fuzz: cannot enter the game folder %s\n", dir.c_str());
-    std::abort();
+// libFuzzer reads its folders and files after LLVMFuzzerInitialize, which
+// changes folder: paths given relative to where the target was started are
+// made absolute first (the corpus folders, and the flags that name files).
+inline void KeepPathsAbsolute(int* argc, char*** argv) {
+  static std::vector<std::string> args;
+  static std::vector<char*> pointers;
+  const std::filesystem::path here = std::filesystem::current_path();
+  for (int i = 0; i < *argc; ++i) {
+    std::string arg = (*argv)[i];
+    const size_t eq = arg.find('=');
+    if (i > 0 && arg[0] != '-' && arg[0] != '/') {
+      arg = (here / arg).string();
+    } else if (eq != std::string::npos && eq + 1 < arg.size() && arg[eq + 1] != '/') {
+      for (const char* flag :
+           {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-merge_control_file="}) {
+        if (arg.rfind(flag, 0) == 0) arg = arg.substr(0, eq + 1) + (here / arg.substr(eq + 1)).string();
+      }
+    }
+    args.push_back(arg);
   }
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  static std::string home =
-      access("/dev/shm", W_OK) == 0 ? "/dev/shm/kessarine-home.XXXXXX" : "/tmp/kessarine-home.XXXXXX";
-  if (!mkdtemp(home.data())) std::abort();
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
-  });
-  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-  tk::OverrideProgramPath(dir + "/kessarine");
+  for (std::string& a : args) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  *argv = pointers.data();
 }
 
 // A private scratch folder for level files, in memory where the machine has it.
@@ -47,6 +48,35 @@ inline std::string ScratchFolder() {
       access("/dev/shm", W_OK) == 0 ? "/dev/shm/kessarine-fuzz.XXXXXX" : "/tmp/kessarine-fuzz.XXXXXX";
   if (!mkdtemp(pattern.data())) std::abort();
   return pattern;
+}
+
+// Runs in a copy of the game folder inside `scratch`, with the program placed
+// there so that its data is found beside it: whatever a session saves over,
+// the real game folder stays as it was. The programs themselves are not
+// needed and not copied. Settings and the user's levels go to `scratch` too:
+// random keys reach the options screen, F11 and M, which store them.
+inline void EnterGameCopy(const std::string& scratch) {
+  namespace fs = std::filesystem;
+  const char* env = std::getenv("KESSARINE_GAME_DIR");
+  const fs::path game = env && *env ? env : KESSARINE_GAME_DIR;
+  const fs::path copy = fs::path(scratch) / "game";
+  std::error_code ec;
+  fs::create_directory(copy, ec);
+  for (const fs::directory_entry& entry : fs::directory_iterator(game, ec)) {
+    const bool program =
+        entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+    if (!program) fs::copy(entry.path(), copy / entry.path().filename(), fs::copy_options::recursive, ec);
+    if (ec) break;
+  }
+  if (ec || chdir(copy.c_str()) != 0) {
+    std::fprintf(stderr, "fuzz: cannot copy the game folder %s to %s\n", game.c_str(), copy.c_str());
+    std::abort();
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("XDG_CONFIG_HOME", (fs::path(scratch) / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (fs::path(scratch) / "data").c_str(), 1);
+  tk::OverrideProgramPath((copy / "kessarine").string());
 }
 
 inline void WriteFile(const std::string& path, const uint8_t* data, size_t size) {

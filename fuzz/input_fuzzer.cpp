@@ -193,9 +193,10 @@ std::vector<std::string> Decode(fuzz::Bytes& in) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterGameFolder();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::KeepPathsAbsolute(argc, argv);
   scratch = fuzz::ScratchFolder();
+  fuzz::EnterGameCopy(scratch);
   const std::vector<uint8_t> tiny = fuzz::PlainLevel(3, 2);
   fuzz::WriteFile(scratch + "/tiny.gjl", tiny.data(), tiny.size());
   dialogChoices = {"",  // cancel

@@ -94,9 +94,10 @@ void CheckLoaded(const TForm1& f, const std::vector<uint8_t>& file, bool editor)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterGameFolder();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::KeepPathsAbsolute(argc, argv);
   scratch = fuzz::ScratchFolder();
+  fuzz::EnterGameCopy(scratch);
   filePath = scratch + "/fuzz.gjl";
   runner = new ScriptRunner(out);
   if (!runner->Start()) fuzz::Fail("start-up failed", out.str());

@@ -30,6 +30,11 @@ game=$(cd "$game" && pwd)
 cmake -S "$root/fuzz" -B "$out" -DCMAKE_CXX_COMPILER="$cxx" -DKESSARINE_GAME_DIR="$game" >/dev/null
 cmake --build "$out" -j "$jobs"
 
+# The targets run on a scratch copy of the game folder: the folder itself must
+# come out of every run byte for byte as it went in.
+fingerprint() { (cd "$game" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+before=$(fingerprint)
+
 mkdir -p "$out/artifacts"
 passed=0
 failed=0
@@ -55,5 +60,9 @@ for t in $targets; do
     tail -n 60 "$out/$t.log" >&2
   fi
 done
+if [ "$(fingerprint)" != "$before" ]; then
+  failed=$((failed + 1))
+  echo "fuzz: the game folder $game changed during the runs" >&2
+fi
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -34,7 +34,8 @@ void TForm1::EscapeKey() {
       break;
     case 4:
       if (!Game.EditMode) {
-        if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) BackToMenue();
+        if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes)
+          BackToMenue();
       } else if (!Game.LevelChanged ||
                  Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
         BackToMenue();
@@ -57,7 +58,8 @@ void TForm1::EditorKey(uint16_t Key, tk::ShiftState Shift) {
     if (!Game.Start1Set || !Game.Start2Set) {
       Ask(texts::kStartsNotSet, texts::kContinue, tk::Buttons::Ok);
     } else if (PrepareLevelDialogs(), SaveLevel.Execute()) {
-      if (!tk::FileExists(SaveLevel.FileName) ||
+      // Mended: any existing name is asked about (a link, a folder, a FIFO), not only a regular file.
+      if (!tk::NameExists(SaveLevel.FileName) ||
           Ask(texts::kOverwrite, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
         Levelspeichern(SaveLevel.FileName);
       }

@@ -4,15 +4,20 @@
 
 void TMap::Resize(size_t columns, size_t rows) {
   if (columns == columns_ && rows == rows_) return;
-  std::vector<TCell> resized(columns * rows, TCell{});
+  *this = Resized(columns, rows);
+}
+
+TMap TMap::Resized(size_t columns, size_t rows) const {
+  TMap resized;
+  resized.cells_.assign(columns * rows, TCell{});
   const size_t keepColumns = std::min(columns, columns_);
   const size_t keepRows = std::min(rows, rows_);
   for (size_t x = 0; x < keepColumns; ++x) {
-    std::copy_n(cells_.data() + x * rows_, keepRows, resized.data() + x * rows);
+    std::copy_n(cells_.data() + x * rows_, keepRows, resized.cells_.data() + x * rows);
   }
-  cells_ = std::move(resized);
-  columns_ = columns;
-  rows_ = rows;
+  resized.columns_ = columns;
+  resized.rows_ = rows;
+  return resized;
 }
 
 TPixel TileOriginAt(int x, int y, int scrollX, int scrollY) {

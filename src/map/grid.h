@@ -25,6 +25,10 @@ class TMap {
   size_t Rows() const { return rows_; }
   // Cells at positions kept by the new size keep all fields; new cells are zero.
   void Resize(size_t columns, size_t rows);
+  // A copy at another size, as Resize would leave it; throws std::bad_alloc when it cannot be held.
+  TMap Resized(size_t columns, size_t rows) const;
+  // Cell number `i` in storage order, the order of a level file: column by column.
+  TCell& CellAt(size_t i) { return cells_[i]; }
 
  private:
   std::vector<TCell> cells_;

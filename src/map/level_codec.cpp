@@ -17,28 +17,38 @@ void WriteU16(std::vector<uint8_t>& out, uint16_t value) {
 
 }  // namespace
 
-DecodeError DecodeLevel(std::span<const uint8_t> bytes, LevelData& out) {
-  if (bytes.size() < kHeaderSize) return DecodeError::TooShort;
+DecodeError DecodeHeader(std::span<const uint8_t, kHeaderSize> header, uint64_t fileSize, LevelData& out) {
   LevelData level;
-  level.MaxX = ReadU16(bytes, 0);
-  level.MaxY = ReadU16(bytes, 2);
-  level.Start1X = ReadU16(bytes, 4);
-  level.Start1Y = ReadU16(bytes, 6);
-  level.Start2X = ReadU16(bytes, 8);
-  level.Start2Y = ReadU16(bytes, 10);
-
+  level.MaxX = ReadU16(header, 0);
+  level.MaxY = ReadU16(header, 2);
+  level.Start1X = ReadU16(header, 4);
+  level.Start1Y = ReadU16(header, 6);
+  level.Start2X = ReadU16(header, 8);
+  level.Start2Y = ReadU16(header, 10);
   // The length check comes before anything is sized from the header, so a forged header cannot make
   // us allocate gigabytes.
-  if (bytes.size() < LevelFileSize(level.MaxX, level.MaxY)) return DecodeError::TooShort;
+  if (fileSize < LevelFileSize(level.MaxX, level.MaxY)) return DecodeError::TooShort;
   if (level.Start1X > level.MaxX || level.Start1Y > level.MaxY || level.Start2X > level.MaxX ||
       level.Start2Y > level.MaxY) {
     return DecodeError::StartOutside;
   }
-  const auto cells = bytes.subspan(kHeaderSize, LevelFileSize(level.MaxX, level.MaxY) - kHeaderSize);
-  if (std::any_of(cells.begin(), cells.end(), [](uint8_t t) { return t > kMaxTerrain; })) {
-    return DecodeError::BadTerrain;
-  }
+  out = std::move(level);
+  return DecodeError::None;
+}
 
+bool CellsValid(std::span<const uint8_t> cells) {
+  return std::none_of(cells.begin(), cells.end(), [](uint8_t t) { return t > kMaxTerrain; });
+}
+
+DecodeError DecodeLevel(std::span<const uint8_t> bytes, LevelData& out) {
+  if (bytes.size() < kHeaderSize) return DecodeError::TooShort;
+  LevelData level;
+  if (const DecodeError e = DecodeHeader(bytes.first<kHeaderSize>(), bytes.size(), level);
+      e != DecodeError::None) {
+    return e;
+  }
+  const auto cells = bytes.subspan(kHeaderSize, LevelFileSize(level.MaxX, level.MaxY) - kHeaderSize);
+  if (!CellsValid(cells)) return DecodeError::BadTerrain;
   level.Terrain.assign(cells.begin(), cells.end());
   out = std::move(level);
   return DecodeError::None;

@@ -23,6 +23,13 @@ inline uint64_t LevelFileSize(uint16_t maxX, uint16_t maxY) {
   return kHeaderSize + (uint64_t{maxX} + 1) * (uint64_t{maxY} + 1);
 }
 
+// Checks a level's 12 header bytes against the size of the whole file (too short before a start
+// outside); on success fills every field of `out` but `Terrain`. Allocates nothing.
+DecodeError DecodeHeader(std::span<const uint8_t, kHeaderSize> header, uint64_t fileSize, LevelData& out);
+
+// Whether every cell holds a terrain value of 0..9.
+bool CellsValid(std::span<const uint8_t> cells);
+
 // Checks the whole input before filling `out`; `out` is untouched on failure.
 // Never allocates before the length is checked. Bytes after the last cell are ignored.
 DecodeError DecodeLevel(std::span<const uint8_t> bytes, LevelData& out);

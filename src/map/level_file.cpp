@@ -1,3 +1,5 @@
+#include <new>
+#include <span>
 #include <vector>
 
 #include "map/level_codec.h"
@@ -26,23 +28,36 @@ void TForm1::Levelspeichern(const std::string& FileName) {
 
 void TForm1::Levelladen(const std::string& FileName) {
   // The whole file is read and checked before anything changes: a damaged
-  // file is refused like a missing one.
-  std::vector<uint8_t> bytes;
-  level::LevelData data;
-  if (!level::ReadLevelFile(FileName, bytes) || level::DecodeLevel(bytes, data) != level::DecodeError::None) {
+  // file is refused like a missing one. The cells go straight into a new
+  // grid that replaces the old one only once the file proved whole.
+  level::LevelData header;
+  TMap loaded;
+  bool ok = false;
+  try {
+    ok = level::ReadLevelCells(
+        FileName, header,
+        [&](const level::LevelData& h) {
+          loaded = Game.Map.Resized(size_t(h.MaxX) + 1, size_t(h.MaxY) + 1);
+          return true;
+        },
+        [&](size_t first, std::span<const uint8_t> cells) {
+          for (size_t i = 0; i < cells.size(); ++i) loaded.CellAt(first + i).Terrain = cells[i];
+        });
+  } catch (const std::bad_alloc&) {
+    // Mended: a level too big for the memory there is gets the load box instead of ending the game.
+    ok = false;
+  }
+  if (!ok) {
     Ask(texts::kLoadFailed, texts::kError, tk::Buttons::Ok);
     return;
   }
-  Game.MaxX = data.MaxX;
-  Game.MaxY = data.MaxY;
-  ResizeMap();
-  Game.Start1X = data.Start1X;
-  Game.Start1Y = data.Start1Y;
-  Game.Start2X = data.Start2X;
-  Game.Start2Y = data.Start2Y;
-  size_t i = 0;
-  for (int x = 0; x <= Game.MaxX; ++x)
-    for (int y = 0; y <= Game.MaxY; ++y) Game.Map[x][y].Terrain = data.Terrain[i++];
+  Game.MaxX = header.MaxX;
+  Game.MaxY = header.MaxY;
+  Game.Map = std::move(loaded);
+  Game.Start1X = header.Start1X;
+  Game.Start1Y = header.Start1Y;
+  Game.Start2X = header.Start2X;
+  Game.Start2Y = header.Start2Y;
   Game.LevelChanged = false;
   UpDown1.SetPosition(Game.MaxX);
   UpDown2.SetPosition(Game.MaxY);

@@ -57,25 +57,53 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   return true;
 }
 
+// The folder part of `path` with its slash ("" for a bare name).
+std::string FolderPrefix(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
 std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  const std::string prefix = FolderPrefix(path);
+  if (prefix.empty()) return ".";
+  return prefix.size() == 1 ? prefix : prefix.substr(0, prefix.size() - 1);
 }
 
-// A hidden name beside the target, so the rename never crosses file systems.
+// Mended: symbolic links are followed to the name really written, so saving over a link updates the
+// file it names (creating it when the link dangles) instead of replacing the link. `exists` tells
+// whether that name is there; false for a loop or a name that cannot be looked at.
+bool FollowLinks(std::string& path, struct stat& st, bool& exists) {
+  for (int hops = 0; hops < 40; ++hops) {
+    if (lstat(path.c_str(), &st) != 0) {
+      exists = false;
+      return errno == ENOENT;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      exists = true;
+      return true;
+    }
+    std::string target(size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || size_t(n) >= target.size()) return false;
+    target.resize(size_t(n));
+    path = target[0] == '/' ? target : FolderPrefix(path) + target;
+  }
+  return false;
+}
+
+// Mended: a short name beside the target, so that the rename never crosses file systems and a legal
+// long name still leaves room for it.
 std::string TempNameFor(const std::string& path, unsigned attempt) {
-  const size_t slash = path.find_last_of('/');
-  const std::string folderPrefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folderPrefix + "." + base + ".tmp." + std::to_string(getpid()) + "." + std::to_string(attempt);
+  return FolderPrefix(path) + ".save-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
 }
 
-// A replaced file keeps its permissions instead of taking the temporary file's.
-void KeepMode(int fd, const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 07777);
+// A replaced file keeps its permissions (and, where the system allows, its owner) instead of taking the
+// temporary file's.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+  if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+    [[maybe_unused]] const int ignored = fchown(fd, old.st_uid, old.st_gid);
+  }
+  fchmod(fd, old.st_mode & 07777);
 }
 
 // Makes the rename itself durable. Once the rename is done it cannot be taken back, so a failure here
@@ -85,6 +113,26 @@ void SyncFolder(const std::string& folder) {
   if (fd < 0) return;
   fsync(fd);
   close(fd);
+}
+
+// Mended: a file with several hard links (or in a folder that takes no temporary file) is overwritten
+// in place so that every name sees the new contents. Room is reserved first, so a full disk or a
+// file-size limit fails before the old contents are touched.
+bool WriteInPlace(const std::string& path, const struct stat& expected, std::span<const uint8_t> bytes) {
+  FileHandle file(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+  if (file.get() < 0) return false;
+  struct stat st;
+  if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != expected.st_dev ||
+      st.st_ino != expected.st_ino) {
+    return false;  // swapped for something else since it was looked at
+  }
+  if (bytes.size() > uint64_t(st.st_size) && fallocate(file.get(), 0, 0, off_t(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    return false;
+  }
+  bool ok = WriteAll(file.get(), bytes) && ftruncate(file.get(), off_t(bytes.size())) == 0 &&
+            fsync(file.get()) == 0;
+  return file.Close() && ok;
 }
 
 }  // namespace
@@ -117,22 +165,70 @@ bool ReadLevelFile(const std::string& path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
+bool ReadLevelCells(const std::string& path, LevelData& header,
+                    const std::function<bool(const LevelData&)>& prepare,
+                    const std::function<void(size_t first, std::span<const uint8_t> cells)>& cells) {
+  FileHandle file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.get() < 0) return false;
+  struct stat st;
+  if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+
+  uint8_t head[kHeaderSize];
+  size_t got = 0;
+  if (!ReadUpTo(file.get(), head, kHeaderSize, got) || got < kHeaderSize) return false;
+  LevelData level;
+  if (DecodeHeader(std::span<const uint8_t, kHeaderSize>(head), uint64_t(st.st_size), level) !=
+      DecodeError::None) {
+    return false;
+  }
+  if (!prepare(level)) return false;
+
+  // Mended: the cells go straight from a small buffer into the caller's grid, with no copy of the
+  // whole file on the way, so a level needs little more memory than its grid.
+  uint8_t chunk[64 * 1024];
+  const uint64_t total = LevelFileSize(level.MaxX, level.MaxY) - kHeaderSize;
+  for (uint64_t done = 0; done < total;) {
+    const size_t want = size_t(std::min<uint64_t>(sizeof chunk, total - done));
+    if (!ReadUpTo(file.get(), chunk, want, got) || got < want) return false;  // shrunk since fstat
+    const std::span<const uint8_t> part(chunk, want);
+    if (!CellsValid(part)) return false;
+    cells(size_t(done), part);
+    done += want;
+  }
+  header = std::move(level);
+  return true;
+}
+
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+  std::string target = path;
+  struct stat old {};
+  bool exists = false;
+  if (!FollowLinks(target, old, exists)) return false;
+  if (exists) {
+    // Mended: a folder, FIFO or device is refused without being opened, and so is a read-only file,
+    // which permissions alone would not stop for root.
+    if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) return false;
+    if (old.st_nlink > 1) return WriteInPlace(target, old, bytes);
+  }
+
   std::string tempPath;
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = TempNameFor(path, attempt);
+    tempPath = TempNameFor(target, attempt);
     fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) {
+      // Mended: a file the user may write in a folder the user may not is written in place.
+      return exists && WriteInPlace(target, old, bytes);
+    }
   }
   if (fd < 0) return false;
 
   FileHandle file(fd);
-  KeepMode(file.get(), path);
+  if (exists) KeepOwnerAndMode(file.get(), old);
   bool ok = WriteAll(file.get(), bytes) && fsync(file.get()) == 0;
   ok = file.Close() && ok;
-  if (ok && rename(tempPath.c_str(), path.c_str()) == 0) {
-    SyncFolder(FolderOf(path));
+  if (ok && rename(tempPath.c_str(), target.c_str()) == 0) {
+    SyncFolder(FolderOf(target));
     return true;
   }
   unlink(tempPath.c_str());

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "map/level_codec.h"
 
 namespace level {
 
@@ -14,9 +17,30 @@ namespace level {
 // false when the file cannot be opened or read, or is not a regular file.
 bool ReadLevelFile(const std::string& path, std::vector<uint8_t>& bytes);
 
-// Writes to a temporary file in the same folder, flushes and fsyncs it, renames it over `path` (and
-// fsyncs the folder). On any failure removes the temporary file, leaves `path` untouched and returns
-// false.
+// Reads a level file in one pass straight into the caller's grid. The header is checked against the
+// file's real size first (so nothing is sized from a forged header); then `prepare(header)` makes room
+// for the cells (false: refused; it may throw std::bad_alloc, which the caller catches), and `cells`
+// receives every cell in file order (column by column, `first` counting from 0), each chunk checked
+// before it is handed on. `header` gets the size and starts, never `Terrain`. Returns false for a file
+// that cannot be opened or read, is not a regular file, or is damaged: the caller then discards what
+// it prepared.
+bool ReadLevelCells(const std::string& path, LevelData& header,
+                    const std::function<bool(const LevelData&)>& prepare,
+                    const std::function<void(size_t first, std::span<const uint8_t> cells)>& cells);
+
+// Saves `bytes` as the file `path`, so that a failure never leaves a half-written file where a whole one
+// was. Any file (levels, saved games) goes through here:
+// - A symbolic link is followed and the file it names is written (created when the link dangles); the
+//   link stays a link.
+// - A name that is not a regular file (folder, FIFO, device) is refused without being opened, and so is
+//   a file without write permission (0444, even for root).
+// - Otherwise the bytes go to a short-named temporary file beside the target, which is flushed, synced
+//   and renamed over it, keeping the old file's mode (and, where allowed, its owner).
+// - A file with more than one hard link is written in place (room reserved first, then written,
+//   truncated and synced) so that every name sees the new contents; so is an existing file whose folder
+//   allows no temporary file.
+// Returns false on any failure; the temporary file is then removed and, except for a write in place
+// cut short, the old file is untouched.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace level

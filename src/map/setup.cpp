@@ -26,6 +26,9 @@ void TForm1::LevelStart() {
     const uint32_t n = Random.R(11);
     Levelladen(Game.AppDir + "Level/Level" + std::to_string(n) + ".gjl");
   }
+  // Mended: a start outside the map is only possible when the load failed over an edited map (its
+  // box has been shown); no game can be played there, so the menu stays.
+  if (!InsideMap(Game.Start1X, Game.Start1Y) || !InsideMap(Game.Start2X, Game.Start2Y)) return;
 
   Game.Round = 1;
   Game.CurrentPlayer = 1;
@@ -37,6 +40,9 @@ void TForm1::LevelStart() {
   Game.CarryElement = -1;
   Game.Selected = false;
   PfeilTimer.SetEnabled(false);
+  // Mended: a blink still running from the last game would draw warnings or cut the next blink short.
+  WarnTimer.SetEnabled(false);
+  WarnTimer2.SetEnabled(false);
 
   for (int x = 0; x <= Game.MaxX; ++x) {
     for (int y = 0; y <= Game.MaxY; ++y) {
@@ -56,15 +62,12 @@ void TForm1::LevelStart() {
     }
   }
 
-  // A start outside the map (left by a failed load over an edited map) places nobody.
-  const bool place1 = InsideMap(Game.Start1X, Game.Start1Y);
-  const bool place2 = InsideMap(Game.Start2X, Game.Start2Y);
   auto place = [&](uint16_t x, uint16_t y, uint8_t owner) {
     Game.Map[x][y].Owner = owner;
     Game.Map[x][y].Units = 10;
   };
-  if (place1) place(Game.Start1X, Game.Start1Y, 1);
-  if (place2) place(Game.Start2X, Game.Start2Y, 2);
+  place(Game.Start1X, Game.Start1Y, 1);
+  place(Game.Start2X, Game.Start2Y, 2);
 
   for (auto& row : Game.Resources)
     for (auto& r : row) r = 0;
@@ -73,8 +76,8 @@ void TForm1::LevelStart() {
     const TCell& c = Game.Map[x][y];
     Game.Resources[c.Element][c.Owner] = 10;
   };
-  if (place1) total(Game.Start1X, Game.Start1Y);
-  if (place2) total(Game.Start2X, Game.Start2Y);
+  total(Game.Start1X, Game.Start1Y);
+  total(Game.Start2X, Game.Start2Y);
 
   SchlangenTimer1.SetEnabled(true);
   Game.ScreenMode = 4;

@@ -11,13 +11,24 @@
 #include "toolkit/message_box.h"
 #include "toolkit/timer.h"
 
+// Leaks of system libraries the toolkit uses, not ours to free, kept out of LeakSanitizer's reports
+// (used only in sanitized builds): Debian 12's fontconfig loses 288 bytes while it parses its own
+// configuration on the first substitution, and libdbus, which SDL's video start-up reaches on a real
+// display, leaves about 1 KB at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
+}
+
 namespace tk {
 
 Application::Application(Backend& backend) : backend_(backend) {}
 
 Application::~Application() = default;
 
-void Application::Unregister(Timer* timer) { std::erase(timers_, timer); }
+void Application::Unregister(Timer* timer) {
+  std::erase(timers_, timer);
+}
 
 Millis Application::NextDue() const {
   Millis next = std::numeric_limits<Millis>::max();
@@ -189,12 +200,15 @@ bool Application::ExecuteFileDialog(FileDialog& dialog) {
   return true;
 }
 
-bool FileDialog::Execute() { return app_.ExecuteFileDialog(*this); }
+bool FileDialog::Execute() {
+  return app_.ExecuteFileDialog(*this);
+}
 
 void FileDialog::AddDefaultExtension() {
   const size_t slash = FileName.find_last_of('/');
   const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
-  if (!name.empty() && name.find('.') == std::string::npos && !DefaultExt.empty()) FileName += "." + DefaultExt;
+  if (!name.empty() && name.find('.') == std::string::npos && !DefaultExt.empty())
+    FileName += "." + DefaultExt;
 }
 
 }  // namespace tk

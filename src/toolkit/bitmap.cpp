@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +17,7 @@
 
 #include "toolkit/fonts.h"
 #include "toolkit/pixel_format.h"
+#include "toolkit/platform.h"
 
 namespace tk {
 
@@ -121,43 +126,79 @@ uint16_t Le16(const uint8_t* p) {
   return uint16_t(p[0] | p[1] << 8);
 }
 
-// Every shipped picture is an uncompressed 24-bit file, and loading them is
-// most of start-up. Read in one go and expanded row by row straight into the
-// frame format, a file skips SDL's intermediate surface and generic converter.
-// Anything else, or anything short or odd, returns null and goes through SDL.
-SDL_Surface* LoadPlain24BitBmp(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return nullptr;
-  std::unique_ptr<uint8_t[]> bytes;  // uninitialised: every byte is read over
-  size_t size = 0;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long end = std::ftell(file);
-    if (end > 54 && end < (256L << 20) && std::fseek(file, 0, SEEK_SET) == 0) {
-      size = size_t(end);
-      bytes.reset(new uint8_t[size + 1]);  // +1: the last pixel is read as four bytes
-      bytes[size] = 0;
-      if (std::fread(bytes.get(), 1, size, file) != size) size = 0;
-    }
+// The largest picture side a file may claim when the caller expects no particular size.
+constexpr int32_t kMaxSide = 16384;
+
+// What a picture file's headers say, checked before anything is sized from them.
+struct BmpHeader {
+  uint32_t offset = 0;
+  int32_t width = 0, height = 0;  // a negative height: rows stored top-down
+  uint16_t bits = 0;
+  uint32_t compression = 0;
+  size_t rowBytes = 0;  // stored bytes per row, uncompressed files only
+  size_t needed = 0;    // bytes of the file that hold the picture
+};
+
+// Mended: a header is checked against the file's real size and the size the caller expects before a
+// single pixel is allocated, so a small file cannot claim gigabytes. Returns "" or the reason.
+std::string CheckBmpHeader(const uint8_t* h, size_t got, uint64_t fileSize, Point expected, BmpHeader& out) {
+  const std::string damaged = "damaged or not a bitmap";
+  if (got < 54 || h[0] != 'B' || h[1] != 'M' || Le32(h + 14) < 40 || Le16(h + 26) != 1) return damaged;
+  out.offset = Le32(h + 10);
+  out.width = int32_t(Le32(h + 18));
+  out.height = int32_t(Le32(h + 22));
+  out.bits = Le16(h + 28);
+  out.compression = Le32(h + 30);
+  const int64_t rows = out.height < 0 ? -int64_t(out.height) : out.height;
+  if (expected.X > 0 && (out.width != expected.X || rows != expected.Y)) {
+    return "not " + std::to_string(expected.X) + " x " + std::to_string(expected.Y) + " pixels";
   }
-  std::fclose(file);
-  if (size <= 54 || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
-  const uint8_t* h = bytes.get();
-  const uint32_t offset = Le32(h + 10);
-  const int32_t width = int32_t(Le32(h + 18));
-  const int32_t height = int32_t(Le32(h + 22));
-  if (Le32(h + 14) < 40 || Le16(h + 26) != 1 || Le16(h + 28) != 24 || Le32(h + 30) != 0) return nullptr;
-  if (width <= 0 || width > 16384 || height == 0 || height < -16384 || height > 16384) return nullptr;
-  const int rows = height < 0 ? -height : height;
-  const size_t rowBytes = (size_t(width) * 3 + 3) & ~size_t(3);
-  if (offset < 54 || offset > size || (size - offset) / rowBytes < size_t(rows)) return nullptr;
-  SDL_Surface* surface = NewFrameSurface(width, rows, false);  // every pixel is written below
+  if (out.width <= 0 || out.width > kMaxSide || rows == 0 || rows > kMaxSide) return damaged;
+  if (out.offset < 54 || out.offset > fileSize) return damaged;
+  const bool rle = (out.compression == 1 && out.bits == 8) || (out.compression == 2 && out.bits == 4);
+  const bool plain = out.compression == 0 || out.compression == 3;
+  if (!rle && !plain) return damaged;
+  if (plain) {
+    if (out.bits != 1 && out.bits != 4 && out.bits != 8 && out.bits != 16 && out.bits != 24 &&
+        out.bits != 32) {
+      return damaged;
+    }
+    out.rowBytes = (size_t(out.width) * out.bits + 31) / 32 * 4;
+    if ((fileSize - out.offset) / out.rowBytes < uint64_t(rows)) return damaged;
+    out.needed = out.offset + out.rowBytes * size_t(rows);
+  } else {
+    // Compressed rows: at most two bytes per pixel plus the row and file ends.
+    const uint64_t most = out.offset + uint64_t(rows) * (2 * uint64_t(out.width) + 4) + 2;
+    out.needed = size_t(std::min(fileSize, most));
+  }
+  return {};
+}
+
+bool ReadFully(int fd, uint8_t* dest, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = read(fd, dest + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Every shipped picture is an uncompressed 24-bit file, and loading them is
+// most of start-up. Expanded row by row straight into the frame format, a
+// file skips SDL's intermediate surface and generic converter. `bytes` holds
+// one readable byte past the picture (the last pixel is read as four bytes).
+SDL_Surface* LoadPlain24BitBmp(const uint8_t* bytes, const BmpHeader& bmp) {
+  const int rows = bmp.height < 0 ? -bmp.height : bmp.height;
+  SDL_Surface* surface = NewFrameSurface(bmp.width, rows, false);  // every pixel is written below
   if (!surface) return nullptr;
   for (int y = 0; y < rows; ++y) {
     // Rows are stored bottom-up, unless the height is negative.
-    const uint8_t* src = h + offset + rowBytes * size_t(height > 0 ? rows - 1 - y : y);
+    const uint8_t* src = bytes + bmp.offset + bmp.rowBytes * size_t(bmp.height > 0 ? rows - 1 - y : y);
     auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                             size_t(y) * size_t(surface->pitch));
-    for (int x = 0; x < width; ++x, src += 3) {
+    for (int x = 0; x < bmp.width; ++x, src += 3) {
       uint32_t bgr;  // blue, green, red and one byte of the next pixel, little-endian
       std::memcpy(&bgr, src, 4);
       dst[x] = bgr & 0x00FFFFFFu;
@@ -246,17 +287,41 @@ Bitmap::~Bitmap() {
   FreeFrameSurface(surface_);
 }
 
-void Bitmap::LoadFromFile(const std::string& path) {
-  SDL_Surface* converted = LoadPlain24BitBmp(path);
-  if (!converted) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) throw Error("Cannot open file \"" + path + "\".");
-    SDL_Surface* loaded = SDL_LoadBMP_RW(file, 1);
-    if (!loaded) throw Error("The picture \"" + path + "\" is damaged or not a bitmap.");
+void Bitmap::LoadFromFile(const std::string& path, Point expectedSize) {
+  // Mended: opened without blocking and only as a regular file, so a FIFO cannot hang start-up.
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) throw Error("Cannot open file \"" + path + "\".");
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  auto refuse = [&](const std::string& why) { return Error("The picture \"" + path + "\" is " + why + "."); };
+  struct stat st {};
+  if (fstat(fd, &st) != 0) throw Error("Cannot open file \"" + path + "\".");
+  uint8_t head[54];
+  const size_t got = size_t(std::min<off_t>(st.st_size, sizeof head));
+  BmpHeader bmp;
+  if (!ReadFully(fd, head, got)) throw refuse("damaged or not a bitmap");
+  if (const std::string why = CheckBmpHeader(head, got, uint64_t(st.st_size), expectedSize, bmp);
+      !why.empty()) {
+    throw refuse(why);
+  }
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[bmp.needed + 1]);  // uninitialised: every byte is read over
+  bytes[bmp.needed] = 0;
+  std::memcpy(bytes.get(), head, sizeof head);
+  if (!ReadFully(fd, bytes.get() + sizeof head, bmp.needed - sizeof head))
+    throw refuse("damaged or not a bitmap");
+
+  SDL_Surface* converted = nullptr;
+  if (bmp.bits == 24 && bmp.compression == 0) {
+    converted = LoadPlain24BitBmp(bytes.get(), bmp);
+  } else {
+    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.get(), int(bmp.needed)), 1);
+    if (!loaded) throw refuse("damaged or not a bitmap");
     converted = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
     SDL_FreeSurface(loaded);
-    if (!converted) throw Error("The picture \"" + path + "\" could not be converted.");
   }
+  if (!converted) throw refuse("could not be converted");
   FreeFrameSurface(surface_);
   surface_ = converted;
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);

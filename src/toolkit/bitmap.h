@@ -55,8 +55,9 @@ class Bitmap {
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
 
-  // Throws tk::Error naming the file when it is missing or not a picture.
-  void LoadFromFile(const std::string& path);
+  // Throws tk::Error naming the file when it is missing, not a regular file, not a picture, or not of
+  // `expectedSize` (unless that is {0, 0}); checked before anything is allocated.
+  void LoadFromFile(const std::string& path, Point expectedSize = {});
   void SetSize(int width, int height);
   void SetTransparent(bool on, Color key = clKeyGreen);
   bool Transparent() const { return transparent_; }

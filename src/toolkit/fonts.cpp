@@ -6,12 +6,14 @@
 #include <map>
 #include <utility>
 
+#include "toolkit/regular_file.h"
+
 namespace tk {
 
 namespace {
 
 struct FontState {
-  std::map<std::string, std::string> faceToFile;  // registered for this run
+  std::map<std::string, std::string> faceToFile;   // registered for this run
   std::map<std::string, std::string> substitutes;  // fontconfig answers, asked once per name
   std::map<std::pair<std::string, int>, TTF_Font*> open;
 };
@@ -21,10 +23,18 @@ FontState& State() {
   return state;
 }
 
-bool EnsureTtf() { return TTF_WasInit() || TTF_Init() == 0; }
+bool EnsureTtf() {
+  return TTF_WasInit() || TTF_Init() == 0;
+}
+
+// Mended: font files are opened only as regular files and without blocking, so a FIFO cannot hang.
+TTF_Font* OpenFontFile(const std::string& path, int points) {
+  SDL_RWops* stream = OpenRegularFileRW(path);
+  return stream ? TTF_OpenFontDPIRW(stream, 1, points, 96, 96) : nullptr;
+}
 
 std::string FaceNameOf(const std::string& path) {
-  TTF_Font* f = TTF_OpenFont(path.c_str(), 12);
+  TTF_Font* f = OpenFontFile(path, 12);
   if (!f) return {};
   const char* family = TTF_FontFaceFamilyName(f);
   std::string name = family ? family : "";
@@ -86,7 +96,7 @@ _TTF_Font* OpenFace(const std::string& face, int points) {
   if (file.empty()) return nullptr;
   auto key = std::make_pair(file, points);
   if (auto it = state.open.find(key); it != state.open.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontDPI(file.c_str(), points, 96, 96);
+  TTF_Font* font = OpenFontFile(file, points);
   if (font) TTF_SetFontHinting(font, TTF_HINTING_MONO);
   state.open[key] = font;
   return font;

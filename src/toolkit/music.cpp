@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "toolkit/backend.h"
+#include "toolkit/regular_file.h"
 
 namespace tk {
 
@@ -19,7 +20,9 @@ bool MusicDevice::Open(const std::string& path) {
     return false;
   }
   audioOpen_ = true;
-  music_ = Mix_LoadMUS(path.c_str());
+  // Mended: only a regular file is opened, without blocking, so a FIFO cannot hang start-up.
+  SDL_RWops* stream = OpenRegularFileRW(path);
+  music_ = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
   if (!music_) {
     Close();
     return false;

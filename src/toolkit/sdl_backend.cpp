@@ -96,6 +96,22 @@ bool RasterizesInSoftware(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether the driver SDL picked shows nothing, though nobody asked for it in SDL_VIDEODRIVER (which may
+// name several drivers, separated by commas).
+bool FellBackToInvisibleDriver() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (!current || (std::strcmp(current, "offscreen") != 0 && std::strcmp(current, "dummy") != 0))
+    return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string list = asked ? asked : "";
+  for (size_t from = 0; from <= list.size();) {
+    const size_t comma = std::min(list.find(',', from), list.size());
+    if (SDL_strcasecmp(list.substr(from, comma - from).c_str(), current) == 0) return false;
+    from = comma + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(const char* title) {
@@ -103,6 +119,16 @@ SdlBackend::SdlBackend(const char* title) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw Error(std::string("The window system cannot be started: ") + SDL_GetError());
+  }
+  if (FellBackToInvisibleDriver()) {
+    // Mended: without a display SDL would run the game in a window nobody can see; say so and stop.
+    SDL_Quit();
+    const char* display = SDL_getenv("DISPLAY");
+    throw Error(display && *display
+                    ? "The display \"" + std::string(display) +
+                          "\" cannot be opened: the game needs a screen to show its window."
+                    : std::string("No display: DISPLAY is not set, and the game needs a screen to "
+                                  "show its window."));
   }
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {

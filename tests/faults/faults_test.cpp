@@ -88,6 +88,25 @@ TEST(MissingPictures, EachMissingPictureStopsTheStartNamingIt) {
   EXPECT_TRUE(StartIn(copy.Path()).started) << "the copy itself starts";
 }
 
+// The headers of an uncompressed picture claiming `width` x `height` pixels of `bits` bits, padded
+// with zeros to `size` bytes.
+std::vector<uint8_t> BmpHeaders(int32_t width, int32_t height, uint16_t bits, size_t size) {
+  std::vector<uint8_t> b(std::max<size_t>(size, 54 + 1024), 0);
+  auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, uint32_t(b.size()), 4);
+  put(10, bits <= 8 ? 54 + 1024 : 54, 4);
+  put(14, 40, 4);
+  put(18, uint32_t(width), 4);
+  put(22, uint32_t(height), 4);
+  put(26, 1, 2);
+  put(28, bits, 2);
+  return b;
+}
+
 TEST(DamagedPictures, ADamagedPictureStopsTheStartNamingIt) {
   GameCopy copy;
   std::vector<uint8_t> real = ReadBytes((copy.Path() / "Grafik" / "Logo.bmp").string());
@@ -102,6 +121,10 @@ TEST(DamagedPictures, ADamagedPictureStopsTheStartNamingIt) {
       {"text", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}},
       {"cut after the headers", std::vector<uint8_t>(real.begin(), real.begin() + 60)},
       {"a width of 0", noWidth},
+      // Small files whose headers claim gigabytes: refused before anything is allocated.
+      {"5 KB claiming 60000 x 60000 in 8 bits", BmpHeaders(60000, 60000, 8, 5000)},
+      {"5 KB claiming 60000 x 60000 in 24 bits", BmpHeaders(60000, 60000, 24, 5000)},
+      {"5 KB claiming 20000 x 20000 in 24 bits", BmpHeaders(20000, 20000, 24, 5000)},
   };
   for (const char* name : {"Logo.bmp", "Tutorial3.bmp", "Pfeil.bmp"}) {
     const fs::path picture = copy.Path() / "Grafik" / name;
@@ -115,6 +138,23 @@ TEST(DamagedPictures, ADamagedPictureStopsTheStartNamingIt) {
     }
     WriteBytes(picture.string(), good);
   }
+
+  // Sound pictures of another size than the game draws, and a FIFO in a picture's place
+  // (which must not hang the start).
+  const fs::path logo = copy.Path() / "Grafik" / "Logo.bmp";
+  const std::vector<std::vector<uint8_t>> otherSizes = {BmpHeaders(721, 210, 24, 54 + 724 * 210),
+                                                        BmpHeaders(720, 211, 8, 54 + 1024 + 720 * 211)};
+  for (const std::vector<uint8_t>& bytes : otherSizes) {
+    WriteBytes(logo.string(), bytes);
+    const StartResult r = StartIn(copy.Path());
+    EXPECT_FALSE(r.started);
+    EXPECT_NE(r.output.find("Grafik/Logo.bmp\\\" is not 720 x 210 pixels."), std::string::npos) << r.output;
+  }
+  fs::remove(logo);
+  ASSERT_EQ(mkfifo(logo.c_str(), 0644), 0);
+  const StartResult r = StartIn(copy.Path());
+  EXPECT_FALSE(r.started);
+  EXPECT_NE(r.output.find("Grafik/Logo.bmp"), std::string::npos) << r.output;
 }
 
 // A backend that lets the music device open the audio output (the dummy driver here).
@@ -123,40 +163,51 @@ class AudioBackend : public tk::HeadlessBackend {
   bool AudioAllowed() const override { return true; }
 };
 
-TEST(MissingMusic, TheGameStartsAndPlaysSilently) {
-  GameCopy copy;
-  fs::remove_all(copy.Path() / "Sound");
-  const StartResult r = StartIn(copy.Path());
-  EXPECT_TRUE(r.started) << r.output;
+// Music and font missing, or a FIFO in their place (which must not hang the start).
+enum class Absent { Missing, Fifo };
 
-  AudioBackend backend;
-  tk::MusicDevice music(backend);
-  EXPECT_FALSE(music.Open((copy.Path() / texts::kMusicFile).string()));
-  EXPECT_FALSE(music.PlayLooping());
-  EXPECT_FALSE(music.IsOpen());
-  music.Close();
+void MakeAbsent(const fs::path& file, Absent how) {
+  fs::remove(file);
+  if (how == Absent::Fifo) {
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+  }
 }
 
-// Debian 12's fontconfig loses 288 bytes while it parses its own configuration
-// on the first substitution (all inside its XML parser): not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+TEST(MissingMusic, TheGameStartsAndPlaysSilently) {
+  for (Absent how : {Absent::Missing, Absent::Fifo}) {
+    SCOPED_TRACE(how == Absent::Missing ? "missing" : "a FIFO");
+    GameCopy copy;
+    MakeAbsent(copy.Path() / texts::kMusicFile, how);
+    const StartResult r = StartIn(copy.Path());
+    EXPECT_TRUE(r.started) << r.output;
+
+    AudioBackend backend;
+    tk::MusicDevice music(backend);
+    EXPECT_FALSE(music.Open((copy.Path() / texts::kMusicFile).string()));
+    EXPECT_FALSE(music.PlayLooping());
+    EXPECT_FALSE(music.IsOpen());
+    music.Close();
+  }
 }
 
 TEST(MissingFont, TheGameStartsAndWritesInASubstitutedFace) {
-  GameCopy copy;
-  fs::remove(copy.Path() / texts::kFontFile);
-  InFolder in(copy.Path());
-  std::ostringstream out;
-  ScriptRunner runner(out);
-  ASSERT_TRUE(runner.Start()) << out.str();
-  TTF_Font* face = tk::OpenFace(texts::kFontFace, 14);
-  ASSERT_NE(face, nullptr) << "fontconfig found no face at all";
-  EXPECT_STRNE(TTF_FontFaceFamilyName(face), texts::kFontFace);
-  // Every screen with text still draws: the credits and the editor's texts.
-  std::istringstream script("move 512 570\npress left\nwait 80\nkey 27\nmove 512 370\npress left\nwait 80\n");
-  EXPECT_EQ(runner.Run(script), ScriptRunner::kOk) << out.str();
-  EXPECT_TRUE(runner.Form().Game.EditMode);
+  for (Absent how : {Absent::Missing, Absent::Fifo}) {
+    SCOPED_TRACE(how == Absent::Missing ? "missing" : "a FIFO");
+    GameCopy copy;
+    MakeAbsent(copy.Path() / texts::kFontFile, how);
+    InFolder in(copy.Path());
+    std::ostringstream out;
+    ScriptRunner runner(out);
+    ASSERT_TRUE(runner.Start()) << out.str();
+    TTF_Font* face = tk::OpenFace(texts::kFontFace, 14);
+    ASSERT_NE(face, nullptr) << "fontconfig found no face at all";
+    EXPECT_STRNE(TTF_FontFaceFamilyName(face), texts::kFontFace);
+    // Every screen with text still draws: the credits and the editor's texts.
+    std::istringstream script(
+        "move 512 570\npress left\nwait 80\nkey 27\nmove 512 370\npress left\nwait 80\n");
+    EXPECT_EQ(runner.Run(script), ScriptRunner::kOk) << out.str();
+    EXPECT_TRUE(runner.Form().Game.EditMode);
+  }
 }
 
 // A game whose boxes and dialogs are answered by the test: every box text is
@@ -292,6 +343,97 @@ TEST_F(FaultGameTest, SavesBelowAFileAndPastTheFileSizeLimitKeepTheOldFileAndSay
   EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"file", "level.gjl"})) << "a temporary file was left";
 }
 
+// Saving over every kind of name a dialog may give: any existing name is asked about, links are
+// followed, what is not a writable regular file is refused untouched, every hard link sees the new
+// level, the mode is kept, and a name near the length limit saves.
+TEST_F(FaultGameTest, SavesOverLinksOddFilesAndLongNames) {
+  PaintLevel();
+  if (HasFatalFailure()) return;
+  using Boxes = std::vector<std::string>;
+  const Boxes asked{texts::kOverwrite}, refused{texts::kOverwrite, texts::kSaveFailed};
+  const std::vector<uint8_t> old = LevelBytes(1, 0, 0, 0, 1, 0, 2);
+  const size_t saved = 12 + 16 * 14;
+  auto save = [&](const std::string& name) {
+    SaveAs(dir_ / name);
+    return boxes_;
+  };
+
+  fs::create_directory(dir_ / "folder.gjl");
+  ASSERT_EQ(mkfifo((dir_ / "fifo.gjl").c_str(), 0644), 0);
+  fs::create_symlink("/dev/null", dir_ / "device.gjl");
+  WriteBytes(dir_ / "readonly.gjl", old);
+  fs::permissions(dir_ / "readonly.gjl",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (const char* name : {"folder.gjl", "fifo.gjl", "device.gjl", "readonly.gjl"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(save(name), refused);
+    EXPECT_TRUE(Game().LevelChanged);
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.gjl"));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir_ / "fifo.gjl")));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "device.gjl"));
+  EXPECT_EQ(ReadBytes(dir_ / "readonly.gjl"), old);
+  EXPECT_EQ(fs::status(dir_ / "readonly.gjl").permissions() & fs::perms::all, fs::perms(0444));
+
+  // A link (relative, as users make them) writes the level it names; a dangling one creates it.
+  WriteBytes(dir_ / "real.gjl", old);
+  fs::create_symlink("real.gjl", dir_ / "link.gjl");
+  fs::create_symlink("made.gjl", dir_ / "dangling.gjl");
+  for (const char* name : {"link.gjl", "dangling.gjl"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(save(name), asked);
+    EXPECT_TRUE(fs::is_symlink(dir_ / name));
+  }
+  EXPECT_EQ(ReadBytes(dir_ / "real.gjl").size(), saved);
+  EXPECT_EQ(ReadBytes(dir_ / "made.gjl").size(), saved);
+
+  // Two names of one file both see the new level; a group-readable file stays so.
+  WriteBytes(dir_ / "one.gjl", old);
+  fs::permissions(dir_ / "one.gjl", fs::perms(0640));
+  fs::create_hard_link(dir_ / "one.gjl", dir_ / "two.gjl");
+  EXPECT_EQ(save("one.gjl"), asked);
+  EXPECT_EQ(ReadBytes(dir_ / "two.gjl").size(), saved);
+  EXPECT_EQ(fs::hard_link_count(dir_ / "one.gjl"), 2u);
+  WriteBytes(dir_ / "mode.gjl", old);
+  fs::permissions(dir_ / "mode.gjl", fs::perms(0640));
+  EXPECT_EQ(save("mode.gjl"), asked);
+  EXPECT_EQ(fs::status(dir_ / "mode.gjl").permissions() & fs::perms::all, fs::perms(0640));
+
+  // The longest name a folder takes, new and then replaced.
+  const std::string longName = std::string(251, 'n') + ".gjl";
+  EXPECT_EQ(save(longName), Boxes{});
+  EXPECT_EQ(save(longName), asked);
+  EXPECT_EQ(ReadBytes(dir_ / longName).size(), saved);
+  EXPECT_FALSE(Game().LevelChanged);
+  for (const std::string& name : dir_.Names()) EXPECT_EQ(name.rfind(".save-", 0), std::string::npos) << name;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A level that passes every check but whose grid cannot be held (a sparse 1 GiB file of holes wants
+// 5 GiB, more than a 4 GiB address space) is refused with the load box; the game goes on.
+TEST_F(FaultGameTest, ALevelTooBigForTheMemoryIsRefusedWithTheLoadBox) {
+  const std::string big = dir_ / "big.gjl";
+  WriteBytes(big, LevelBytes(32767, 32767, 0, 0, 1, 0, 0));
+  fs::resize_file(big, 12 + uint64_t(32768) * 32768);
+  Script("move 512 370\npress left\n");  // the editor
+  ASSERT_TRUE(Game().EditMode);
+  fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{rlim_t(4) << 30, rlim_t(4) << 30};
+    setrlimit(RLIMIT_AS, &limit);
+    answer_ = big;
+    Script("key 76 ctrl\n");
+    _exit((SawBox(texts::kLoadFailed) ? 0 : 1) | (Game().MaxX == 15 ? 0 : 2));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the load ended the game: " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no box, 2: the level changed";
+}
+#endif
+
 #if defined(__x86_64__)
 // A save killed at the rename, as a crash or a power cut would: the level
 // written so far sits in a temporary file, the old file is whole, and the next
@@ -332,7 +474,7 @@ TEST_F(FaultGameTest, ASaveKilledBetweenWriteAndRenameLeavesTheOldFileWhole) {
     const long call = long(regs.orig_rax);
     if (call == SYS_rename || call == SYS_renameat || call == SYS_renameat2) {
       for (const std::string& name : dir_.Names())
-        if (name.rfind(".level.gjl.tmp.", 0) == 0) written = ReadBytes(dir_ / name);
+        if (name.rfind(".save-", 0) == 0) written = ReadBytes(dir_ / name);
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       killedAtRename = true;

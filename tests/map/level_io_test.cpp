@@ -167,5 +167,79 @@ TEST_F(LevelIoTest, FailsOnWhatCannotBeReadAsAFile) {
   }
 }
 
+// A file the user may write, in a folder the user may not: no temporary file can be made, so the
+// file is written in place. Checked as an unprivileged user (nobody), for whom the folder binds.
+TEST_F(LevelIoTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+  fs::create_directory(dir_ / "locked");
+  WriteRaw(PathOf("locked/a.gjl"), std::vector<uint8_t>(1000, 5));
+  chmod(dir_.c_str(), 0755);
+  chmod(PathOf("locked").c_str(), 0555);
+  const uid_t nobody = 65534;
+  if (geteuid() == 0 && chown(PathOf("locked/a.gjl").c_str(), nobody, nobody) != 0)
+    GTEST_SKIP() << "cannot chown";
+  const std::vector<uint8_t> bytes = ExampleLevel();
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(3);
+    if (access(PathOf("locked").c_str(), W_OK) == 0) _exit(4);
+    _exit(WriteFileAtomically(PathOf("locked/a.gjl"), bytes) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3 || WEXITSTATUS(status) == 4)
+    GTEST_SKIP() << "no unprivileged user to try it as";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+  EXPECT_EQ(ReadRaw(PathOf("locked/a.gjl")), bytes);
+  chmod(PathOf("locked").c_str(), 0755);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "locked"), fs::directory_iterator()), 1);
+}
+
+// The one-pass reader checks the header against the file's size before the caller makes room, and
+// hands over every cell in file order, refusing a bad one.
+TEST_F(LevelIoTest, ReadsCellsInOnePassAfterCheckingTheHeader) {
+  std::vector<uint8_t> level = ExampleLevel();
+  for (size_t i = 12; i < level.size(); ++i) level[i] = uint8_t(i % 10);
+  std::vector<uint8_t> forged = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1};
+  std::vector<uint8_t> badCell = level;
+  badCell.back() = 10;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool ok, prepared;
+  } cases[] = {
+      {"whole", level, true, true},
+      {"65536 x 65536 claimed", forged, false, false},
+      {"one cell short", std::vector<uint8_t>(level.begin(), level.end() - 1), false, false},
+      {"a terrain of 10 last", badCell, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteRaw(PathOf("a.gjl"), c.bytes);
+    LevelData header;
+    bool prepared = false;
+    std::vector<uint8_t> cells;
+    const bool ok = ReadLevelCells(
+        PathOf("a.gjl"), header,
+        [&](const LevelData& h) {
+          prepared = true;
+          cells.resize((h.MaxX + 1u) * (h.MaxY + 1u));
+          return true;
+        },
+        [&](size_t first, std::span<const uint8_t> part) {
+          std::copy(part.begin(), part.end(), cells.begin() + long(first));
+        });
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(prepared, c.prepared);
+    if (ok) {
+      EXPECT_EQ(header.MaxX, 15);
+      EXPECT_EQ(header.Start2Y, 9);
+      EXPECT_EQ(cells, std::vector<uint8_t>(level.begin() + 12, level.end()));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace level

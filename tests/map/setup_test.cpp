@@ -193,9 +193,9 @@ TEST_F(SetupTest, SecondGameInheritsNothingFromTheFirst) {
   EXPECT_FALSE(Form().PfeilTimer.Enabled());
 }
 
-// A failed load over an edited map may leave a start outside it: that player is not placed, and no
-// cell stands in for it.
-TEST_F(SetupTest, StartOutsideTheMapPlacesNobodyThere) {
+// A failed load over an edited map may leave a start outside it: the box has said so, no game
+// starts, nothing is dealt and the menu stays.
+TEST_F(SetupTest, StartOutsideTheMapStartsNoGame) {
   struct Case {
     const char* what;
     TCellPos s1, s2;
@@ -210,30 +210,34 @@ TEST_F(SetupTest, StartOutsideTheMapPlacesNobodyThere) {
     SCOPED_TRACE(c.what);
     Game().ScreenMode = 1;
     MakeLevel(4, 3, 1, c.s1, c.s2);
+    Script("move 520 260\n");
+    const Snapshot before = Take(Runner());
     ClearOutput();
-    Script("dialog " + (dir_ / "missing.gjl") + "\nbox ok\n");
-    Form().LevelStart();
-    ASSERT_EQ(BoxCount(Output(), "Level data could not be loaded.", "Error"), 1);
-    ASSERT_EQ(Game().Map.Columns(), 4u);
-    ASSERT_EQ(Game().Map.Rows(), 3u);
+    Script("dialog " + (dir_ / "missing.gjl") + "\nbox ok\npress left\n");
+    EXPECT_EQ(BoxCount(Output(), "Level data could not be loaded.", "Error"), 1);
+    EXPECT_EQ(Game().ScreenMode, 1);
+    EXPECT_FALSE(Form().SchlangenTimer1.Enabled());
+    ExpectSame(Take(Runner()), before);
+  }
+}
 
-    const bool inside[3] = {false, c.s1.X < 4 && c.s1.Y < 3, c.s2.X < 4 && c.s2.Y < 3};
-    const TCellPos starts[3] = {{}, c.s1, c.s2};
-    for (int p = 1; p <= 2; ++p) {
-      int owned = 0;
-      for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 3; ++y) owned += Game().Map[x][y].Owner == p;
-      EXPECT_EQ(owned, inside[p] ? 1 : 0) << "player " << p;
-      uint16_t total = 0;
-      for (int e = 0; e < 3; ++e) total = uint16_t(total + Game().Resources[e][p]);
-      EXPECT_EQ(total, inside[p] ? 10 : 0) << "player " << p;
-      if (inside[p]) {
-        const TCell& s = Game().Map[starts[p].X][starts[p].Y];
-        EXPECT_EQ(s.Owner, p);
-        EXPECT_EQ(s.Units, 10);
-        EXPECT_EQ(Game().Resources[s.Element][p], 10);
-      }
+// A blink started by the last game's final round end (the warnings go 3, 2, 1 and back over
+// 1.2 s) must neither show in the next game nor be running when its first blink begins.
+TEST_F(SetupTest, ANewGameStopsABlinkLeftRunning) {
+  const std::string path = SaveMixedLevel("mixed.gjl");
+  for (int elapsed : {0, 300, 700}) {
+    SCOPED_TRACE(elapsed);
+    Game().ScreenMode = 1;
+    Game().WarnPhase = 3;  // as a round end with a tile in its last round starts it
+    Form().WarnTimer.SetEnabled(true);
+    Script("wait " + std::to_string(elapsed) + "\n");
+    StartFromMenu(4, path);
+    ASSERT_EQ(Game().ScreenMode, 4);
+    for (int t = 0; t < 15; ++t) {
+      Script("wait 100\n");
+      ASSERT_EQ(Game().WarnPhase, 0) << "after " << (t + 1) * 100 << " ms";
     }
+    EXPECT_FALSE(Form().WarnTimer.Enabled() || Form().WarnTimer2.Enabled());
   }
 }
 

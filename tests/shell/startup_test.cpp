@@ -98,3 +98,35 @@ TEST_F(StartupTest, FramesAreDrawnEvery40MsFromTheEndOfStartUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the real program printed and how it ended, started with `environment` (as `env` takes it) and
+// killed after `seconds` at the latest.
+std::string RunTheGame(const std::string& environment, int seconds) {
+  const std::string command = "cd '" KESSARINE_GAME_DIR "' && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " +
+                              environment + " timeout -s KILL " + std::to_string(seconds) +
+                              " ./kessarine 2>&1; echo \"exit $?\"";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+  }
+  return output;
+}
+
+// Without a display the game says which one it could not open and ends, instead of running where
+// nobody sees it; a driver that shows nothing still runs when it is asked for.
+TEST(StartupDisplay, NoDisplayEndsTheGameWithAMessageNamingIt) {
+  std::string out = RunTheGame("DISPLAY=:4077", 30);
+  EXPECT_NE(out.find("The display \":4077\" cannot be opened"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit 1\n"), std::string::npos) << out;
+  out = RunTheGame("-u DISPLAY", 30);
+  EXPECT_NE(out.find("DISPLAY is not set"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit 1\n"), std::string::npos) << out;
+  out = RunTheGame("-u DISPLAY SDL_VIDEODRIVER=offscreen", 3);
+  EXPECT_NE(out.find("exit 137\n"), std::string::npos) << "it should still have been running: " << out;
+}
+
+}  // namespace

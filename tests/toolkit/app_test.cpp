@@ -9,6 +9,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/headless_backend.h"
+#include "toolkit/message_box.h"
 #include "toolkit/sdl_backend.h"
 #include "toolkit/timer.h"
 
@@ -172,6 +173,34 @@ TEST(CanvasPixels, AKeyedPictureCanBeReadAfterItWasDrawn) {
   EXPECT_EQ(picture.GetCanvas().Pixel(0, 0), tk::clKeyGreen);
   EXPECT_EQ(target.GetCanvas().Pixel(3, 3), (tk::Color{200, 10, 20}));
   EXPECT_EQ(target.GetCanvas().Pixel(2, 2), tk::clBlack);  // the key left the target as it was
+}
+
+}  // namespace
+
+namespace {
+
+// A message wider than the screen is wrapped inside its box: nothing is drawn at the screen's
+// edges, and the box grows to hold the lines.
+TEST(MessageBoxText, ALongMessageIsWrappedWithinItsBox) {
+  const tk::Color background{255, 0, 255};
+  auto paint = [&](const std::string& text, int& boxHeight) {
+    tk::Bitmap screen;
+    screen.SetSize(1024, 768);
+    screen.GetCanvas().Brush.Colour = background;
+    screen.GetCanvas().FillRect(tk::Rect{0, 0, 1024, 768});
+    tk::MessageBoxModal box(text, "Error", tk::Buttons::Ok);
+    box.Paint(screen.GetCanvas(), 1024, 768);
+    for (int y = 0; y < 768; ++y)
+      for (int x : {0, 5, 9, 1021}) ASSERT_EQ(screen.GetCanvas().Pixel(x, y), background) << x << "," << y;
+    boxHeight = 0;
+    for (int y = 0; y < 768; ++y) boxHeight += screen.GetCanvas().Pixel(512, y) != background;
+  };
+  int shortHeight = 0, longHeight = 0;
+  paint("Level data could not be loaded.", shortHeight);
+  paint("The picture \"/home/player/games/" + std::string(90, 'x') +
+            "/Grafik/Hintergrund0.bmp\" is damaged or not a bitmap.",
+        longHeight);
+  EXPECT_GE(longHeight, shortHeight + 2 * 24) << "three lines or more";
 }
 
 }  // namespace

@@ -121,6 +121,22 @@ void CheckFairness(const level::LevelData& level, std::vector<Problem>& problems
   }
 }
 
+// The game's 1024-pixel screen shows 16 columns. In a level that wide or wider the view stops with the
+// last column in its last screen column, where an odd row's half-tile shift puts the tile past the
+// screen's edge: its count and icon are cut, however far the player scrolls.
+void CheckWholeOnScreen(const level::LevelData& level, std::vector<Problem>& problems) {
+  if (level.MaxX + 1 < kScreenColumns) return;
+  for (int y = 1; y <= level.MaxY; y += 2) {
+    const Cell c{level.MaxX, y};
+    if (TerrainAt(level, c) == 0) continue;
+    problems.push_back({"tile " + Describe(c) + " can never be shown whole: in a level of " +
+                            std::to_string(kScreenColumns) +
+                            " or more columns the last cell of an odd row must be a hole",
+                        0, c});
+    return;
+  }
+}
+
 void CheckSymmetry(const level::LevelData& level, std::vector<Problem>& problems) {
   if (FindSymmetry(level) != Symmetry::None) return;
   const Mapping* nearest = nullptr;
@@ -196,6 +212,7 @@ std::vector<Problem> CheckStrict(const level::LevelData& level) {
   CheckStarts(level, problems);
   CheckConnected(level, problems);
   CheckFairness(level, problems);
+  CheckWholeOnScreen(level, problems);
   CheckSymmetry(level, problems);
   return problems;
 }

@@ -1,5 +1,5 @@
 // The rules a shipped level must meet beyond being loadable: both starts on distinct tiles joined by
-// land, and a layout that is the same for both players.
+// land, every tile one the screen can show whole, and a layout that is the same for both players.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,9 @@ struct Problem {
   int start = 0;             // 1 or 2 when the problem is about that start
   std::optional<Cell> cell;  // the first offending cell, when there is one
 };
+
+// Columns the game's screen shows side by side (1024 pixels at a pitch of 64).
+inline constexpr int kScreenColumns = 16;
 
 // Expects a level that DecodeLevel accepted (starts inside, cells complete).
 std::vector<Problem> CheckStrict(const level::LevelData& level);

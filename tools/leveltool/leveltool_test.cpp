@@ -165,6 +165,16 @@ TEST(LevelRules, StrictCheckNamesWhatIsWrong) {
        2},
       {"unfair", kHeader + "start1: 0 0\nstart2: 2 0\n1 1 1\n 2 . .\n",
        "unfair: player 1 has 1 more tile(s) of terrain 2 at distance 1", 0},
+      // As wide as the screen, an odd row's last tile sticks out past its right edge.
+      {"odd row past the screen",
+       kHeader + "start1: 0 0\nstart2: 15 1\n" + std::string(16, '1') + "\n" + std::string(16, '1') + "\n",
+       "tile (15, 1) can never be shown whole", 0},
+      {"odd row ends in a hole",
+       kHeader + "start1: 1 0\nstart2: 14 1\n." + std::string(15, '1') + "\n" + std::string(15, '1') + ".\n",
+       "", 0},
+      {"narrower than the screen",
+       kHeader + "start1: 0 0\nstart2: 14 1\n" + std::string(15, '1') + "\n" + std::string(15, '1') + "\n",
+       "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

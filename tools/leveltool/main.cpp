@@ -16,12 +16,14 @@ namespace {
 constexpr int kExitOk = 0, kExitBad = 1, kExitUsage = 2;
 
 int Usage() {
-  std::cerr << "usage:\n"
-               "  kessarine-level check [--strict] FILE...   exit 0 when every level file loads\n"
-               "  kessarine-level show FILE                  print a level file as text\n"
-               "  kessarine-level build SOURCE OUT.gjl       compile a level source, checked strictly\n"
-               "--strict adds the rules for shipped levels: both starts on distinct tiles joined by land,\n"
-               "and a point or mirror symmetry that makes the level the same for both players.\n";
+  std::cerr
+      << "usage:\n"
+         "  kessarine-level check [--strict] FILE...   exit 0 when every level file loads\n"
+         "  kessarine-level show FILE                  print a level file as text\n"
+         "  kessarine-level build SOURCE OUT.gjl       compile a level source, checked strictly\n"
+         "--strict adds the rules for shipped levels: both starts on distinct tiles joined by land,\n"
+         "no tile past the screen's right edge (the last cell of an odd row in a level of 16 or\n"
+         "more columns), and a point or mirror symmetry that makes the level the same for both players.\n";
   return kExitUsage;
 }
 
