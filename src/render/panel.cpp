@@ -1,14 +1,18 @@
 #include <string>
 
+#include "render/overlays.h"
 #include "shell/form.h"
 
 namespace {
 
-// Number centred on x, in white with a transparent background.
-void CentredNumber(tk::Canvas& canvas, int x, int y, int value, int points) {
-  const std::string text = std::to_string(value);
+// Text centred on x, in the canvas colour with a transparent background.
+void CentredText(tk::Canvas& canvas, int x, int y, const std::string& text, int points) {
   canvas.Font.Size = points;
   canvas.TextOut(x - canvas.TextWidth(text) / 2, y, text);
+}
+
+void CentredNumber(tk::Canvas& canvas, int x, int y, int value, int points) {
+  CentredText(canvas, x, y, std::to_string(value), points);
 }
 
 }  // namespace
@@ -40,13 +44,28 @@ void TForm1::DrawStatusItems() {
   CentredNumber(canvas, G + 116, 130, Game.Resources[0][p], 24);
   CentredNumber(canvas, G + 40, 85, Game.Resources[1][p], 24);
   CentredNumber(canvas, G + 194, 85, Game.Resources[2][p], 24);
+  // Added: whose turn it is and whose totals these are, in the player's colour.
+  if (p == 1 || p == 2) {
+    canvas.Font.Colour = overlay::kPlayerTextColour[p - 1];
+    CentredText(canvas, G + gw / 2, overlay::kPlayerTextTop, "Player " + std::to_string(p),
+                overlay::kPlayerTextPoints);
+  }
 
   if (Game.Selected) {
     const TPixel o = TileOrigin(Game.SelX, Game.SelY);
     canvas.Draw(o.X + 24, o.Y + Game.ArrowPhase, *Assets.ArrowBmp);
   }
   if (Game.CarryElement >= 0 && Game.CarryElement <= 2) {
-    canvas.Draw(Game.MouseX, Game.MouseY, *Assets.ElementBmp[Game.CarryElement]);
+    const tk::Bitmap& icon = *Assets.ElementBmp[Game.CarryElement];
+    canvas.Draw(Game.MouseX, Game.MouseY, icon);
+    // Added: how many snakes are carried, beside the icon in the font of the map's counts.
+    canvas.Font.Colour = tk::clWhite;
+    canvas.Font.Size = overlay::kCountPoints;
+    canvas.Brush.Style = tk::BrushStyle::Solid;
+    canvas.Brush.Colour = tk::clBlack;
+    canvas.TextOut(Game.MouseX + icon.Width() + overlay::kCarryTextGap, Game.MouseY + overlay::kCarryTextDown,
+                   std::to_string(Game.CarryUnits));
+    canvas.Brush.Style = tk::BrushStyle::Clear;
   }
 }
 

@@ -18,7 +18,7 @@ constexpr std::array<CreditLine, 12> kCredits{{
     {260, "Graphic director"},
     {300, "PF Arma Five, our own pixel font"},
     {380, "Music, Graphic"},
-    {420, "Our score, played by FluidSynth"},
+    {420, "Our score, played by FluidSynth with FluidR3_GM"},
     {480, "Graphic"},
     {520, "Drawn in code with cairo"},
     {560, "www.cairographics.org"},

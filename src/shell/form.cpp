@@ -81,6 +81,9 @@ void TForm1::FormCreate() {
 
   SaveLevel.InitialDir = Game.AppDir + texts::kLevelFolder;
   OpenLevel.InitialDir = Game.AppDir + texts::kLevelFolder;
+  // Added: the dialogs name the level folder as "Level/", not by its full path on this machine.
+  SaveLevel.BaseDir = Game.AppDir;
+  OpenLevel.BaseDir = Game.AppDir;
 
   Game.ScreenMode = 1;
   Game.ScrollX = 0;

@@ -113,7 +113,11 @@ SDL_Surface* Application::ComposeFrame() {
   for (Control* c : mainForm_->Controls()) {
     if (c->Visible) c->Paint(canvas);
   }
-  for (Modal* m : modals_) m->Paint(canvas, client.Width(), client.Height());
+  // Each box or dialog dims what lies behind it, so it stands apart from the frame that goes on moving.
+  for (Modal* m : modals_) {
+    canvas.Dim(Rect{0, 0, client.Width(), client.Height()});
+    m->Paint(canvas, client.Width(), client.Height());
+  }
   return composed_.Surface();
 }
 

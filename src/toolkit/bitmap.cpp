@@ -221,6 +221,38 @@ void Canvas::FillRect(const Rect& r) {
   SDL_FillRect(target_, &rect, MapColor(target_, Brush.Colour));
 }
 
+void Canvas::Dim(const Rect& r) {
+  if (!target_) return;
+  const SDL_PixelFormat* f = target_->format;
+  const int left = std::max(r.Left, 0), top = std::max(r.Top, 0);
+  const int right = std::min(r.Right, target_->w), bottom = std::min(r.Bottom, target_->h);
+  if (left >= right || top >= bottom) return;
+  SDL_LockSurface(target_);
+  if (f->BytesPerPixel == 4) {
+    // Each colour channel shifted down one bit; the bits that would spill into the next channel are masked.
+    const Uint32 colour = f->Rmask | f->Gmask | f->Bmask;
+    const Uint32 half =
+        ((f->Rmask >> 1) & f->Rmask) | ((f->Gmask >> 1) & f->Gmask) | ((f->Bmask >> 1) & f->Bmask);
+    for (int y = top; y < bottom; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+      for (int x = left; x < right; ++x) row[x] = (((row[x] & colour) >> 1) & half) | (row[x] & ~colour);
+    }
+  } else {
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        Uint8* p = static_cast<Uint8*>(target_->pixels) + y * target_->pitch + x * f->BytesPerPixel;
+        Uint32 value = 0;
+        SDL_memcpy(&value, p, f->BytesPerPixel);
+        Uint8 red, green, blue;
+        SDL_GetRGB(value, f, &red, &green, &blue);
+        value = SDL_MapRGB(f, red / 2, green / 2, blue / 2);
+        SDL_memcpy(p, &value, f->BytesPerPixel);
+      }
+    }
+  }
+  SDL_UnlockSurface(target_);
+}
+
 void Canvas::CopyRect(int x, int y, const Canvas& source, const Rect& src) {
   if (!target_ || !source.target_) return;
   SDL_Rect s = ToSdl(src);

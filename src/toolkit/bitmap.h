@@ -39,6 +39,8 @@ class Canvas {
   void Draw(int x, int y, const Bitmap& picture);
   // Text with its top-left corner at (x, y); an opaque brush fills the text box first.
   void TextOut(int x, int y, const std::string& text);
+  // Every pixel of the rectangle at half its brightness: sets a modal box apart from the frame behind it.
+  void Dim(const Rect& r);
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
   Color Pixel(int x, int y) const;

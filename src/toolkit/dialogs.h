@@ -18,13 +18,15 @@ class FileDialog {
   std::string Filter;      // "Description|*.ext"
   std::string FileName;    // full path of the choice, after Execute returned true
   std::string Title;
-  // Folders offered at the top of every listing, by name (for example the
+  // Folders offered as buttons in the title bar, by name (for example the
   // game's own levels and the user's).
   struct Place {
     std::string Label;
     std::string Folder;
   };
   std::vector<Place> Places;
+  // Folders inside BaseDir are shown relative to it ("Level/"), others inside the user's home as "~/...".
+  std::string BaseDir;
 
   Kind GetKind() const { return kind_; }
   // Modal: true when the user chose a file.

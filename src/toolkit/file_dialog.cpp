@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <system_error>
 
 #include "toolkit/message_box.h"
@@ -141,6 +142,30 @@ bool NaturalLess(const std::string& a, const std::string& b) {
   }
   if ((i < a.size()) != (j < b.size())) return j < b.size();
   return a < b;  // equal but for case or zeros: any fixed order will do
+}
+
+std::string ShownFolder(const fs::path& folder, const fs::path& base, const fs::path& home) {
+  // The part of `folder` below `root`, or nothing when it lies elsewhere.
+  auto below = [&](const fs::path& root, std::string& out) {
+    if (root.empty()) return false;
+    std::error_code ec;
+    const fs::path rel =
+        folder.lexically_normal().lexically_relative(fs::absolute(root, ec).lexically_normal());
+    if (rel.empty() || *rel.begin() == "..") return false;
+    out = rel == "." ? std::string() : rel.generic_string() + "/";
+    return true;
+  };
+  std::string rel;
+  if (below(base, rel)) return rel.empty() ? "./" : rel;
+  if (below(home, rel)) return "~/" + rel;
+  std::string full = folder.generic_string();
+  if (full.empty() || full.back() != '/') full += '/';
+  return full;
+}
+
+std::string FileDialogModal::FolderShown() const {
+  const char* home = std::getenv("HOME");
+  return ShownFolder(folder_, base_, home != nullptr ? fs::path(home) : fs::path());
 }
 
 FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
@@ -435,7 +460,7 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   style::Text(canvas, frame_.Left + 16, frame_.Top + 52, "Folder:", kTextPoints, style::kBorder);
   canvas.Font.Size = kTextPoints;
   style::Text(canvas, frame_.Left + 16 + labelWidth, frame_.Top + 52,
-              FitTail(canvas, folder_.string(), frame_.Width() - 32 - labelWidth), kTextPoints);
+              FitTail(canvas, FolderShown(), frame_.Width() - 32 - labelWidth), kTextPoints);
 
   Fill(canvas, list_, style::kBorder);
   Fill(canvas, Rect{list_.Left + 1, list_.Top + 1, list_.Right - 1, list_.Bottom - 1}, Color{14, 26, 34});
@@ -498,8 +523,10 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
 }
 
 std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog) {
-  return std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter,
-                                           dialog.Places);
+  auto modal = std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter,
+                                                 dialog.Places);
+  modal->SetBaseDir(dialog.BaseDir);
+  return modal;
 }
 
 bool FileDialogModalChose(Modal& modal, FileDialog& dialog) {

@@ -20,6 +20,11 @@ struct FileFilter {
   bool Matches(const std::string& name) const;
 };
 
+// How the dialog names a folder: relative to `base` when inside it ("Level/"), else relative to `home`
+// ("~/Levels/"), else in full; always ending in "/". Either folder may be empty (not used).
+std::string ShownFolder(const std::filesystem::path& folder, const std::filesystem::path& base,
+                        const std::filesystem::path& home);
+
 // Names in the order people expect: case ignored, digit runs by value ("Level2" before "Level10").
 bool NaturalLess(const std::string& a, const std::string& b);
 
@@ -45,6 +50,9 @@ class FileDialogModal : public Modal {
 
   // What the dialog shows, for tests and for the painter.
   std::string Folder() const { return folder_.string(); }
+  // The folder as the dialog names it on screen (see ShownFolder).
+  std::string FolderShown() const;
+  void SetBaseDir(const std::string& base) { base_ = base; }
   const std::vector<Entry>& Entries() const { return entries_; }
   bool FolderReadable() const { return readable_; }
   int Selected() const { return selected_; }
@@ -80,6 +88,7 @@ class FileDialogModal : public Modal {
   FileFilter filter_;
   std::vector<FileDialog::Place> places_;
   std::filesystem::path folder_;
+  std::filesystem::path base_;
   std::vector<Entry> entries_;
   bool readable_ = true;
   int selected_ = -1;

@@ -112,7 +112,7 @@ std::vector<Expected> catalogue() {
   list.push_back({"Move1", 44, 44, true});
   list.push_back({"Logo", 0, 0, true});
   list.push_back({"GUI", 240, 180, true});
-  list.push_back({"Pfeil", 16, 20, true});
+  list.push_back({"Pfeil", 16, 28, true});
   return list;
 }
 
@@ -179,6 +179,14 @@ TEST(ArtGroups, ShareOneSizeAndFitTheLayout) {
 
 // ---- what the game draws on and around the pictures ----
 
+// How far the pixel (x, y) of a tile lies inside the hexagon (32,0) (64,16) (64,48) (32,64) (0,48) (0,16),
+// in pixels; negative outside.
+double inside_hexagon(int x, int y) {
+  const double cx = x + 0.5, cy = y + 0.5;
+  const double slanted = (16 - std::abs(cx - 32) / 2 - std::abs(cy - 32) + 16) * 0.894;
+  return std::min({cx, 64 - cx, slanted});
+}
+
 // Tiles interlock at a 64 x 48 pitch only if each fills exactly its hexagon.
 TEST(ArtTiles, FillTheirHexagonWithADarkPlateForTheNumberAndTheOwnersRim) {
   for (int t = 0; t < 9; ++t) {
@@ -190,23 +198,33 @@ TEST(ArtTiles, FillTheirHexagonWithADarkPlateForTheNumberAndTheOwnersRim) {
       int wrong = 0;
       for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
-          // Distance inside the hexagon (32,0) (64,16) (64,48) (32,64) (0,48) (0,16), in pixels.
-          const double cx = x + 0.5, cy = y + 0.5;
-          const double slanted = (16 - std::abs(cx - 32) / 2 - std::abs(cy - 32) + 16) * 0.894;
-          const double inside = std::min({cx, 64 - cx, slanted});
+          const double inside = inside_hexagon(x, y);
           if (inside > 1.0 && p.at(x, y).is_key()) ++wrong;
           if (inside < -1.0 && !p.at(x, y).is_key()) ++wrong;
         }
       }
       EXPECT_EQ(wrong, 0) << "pixels off the hexagon";
-      // The white snake number is drawn at (24, 4): the plate under it must be dark.
-      EXPECT_LT(mean_luminance(p, 24, 7, 46, 20, true), 80);
+      // The white snake number is drawn at (24, 4), or (22, 4) on odd rows: the plate under it must be dark.
+      EXPECT_LT(mean_luminance(p, 22, 7, 44, 19, true), 80);
       const Rgb rim = p.at(3, 32);
       const int blue_over_red = rim.b - rim.r;
       const int expected[3][2] = {{-40, 40}, {60, 255}, {-255, -60}};  // grey stone, blue, orange
       EXPECT_GE(blue_over_red, expected[o][0]);
       EXPECT_LE(blue_over_red, expected[o][1]);
     }
+  }
+}
+
+// An element icon is drawn at (12, 32) of its tile: every pixel of it must lie on the tile, clear of
+// the tile's dark outline, or it pokes onto the neighbour.
+TEST(ArtTiles, ElementIconsStayInsideTheirHexagon) {
+  for (int e = 0; e < 3; ++e) {
+    const Picture icon = must_load("Element" + std::to_string(e));
+    int outside = 0;
+    for (int y = 0; y < icon.height; ++y)
+      for (int x = 0; x < icon.width; ++x)
+        if (!icon.at(x, y).is_key() && inside_hexagon(12 + x, 32 + y) < 1.5) ++outside;
+    EXPECT_EQ(outside, 0) << "Element" << e;
   }
 }
 
@@ -246,6 +264,19 @@ TEST(ArtSnakes, WearTheirPlayersColours) {
       b += c.b;
     }
     EXPECT_EQ(b > r, p == 0) << "player 1 is blue, player 2 orange";
+  }
+  // The portrait of the player to move glows in that player's colour (the rim colour of their tiles).
+  const Rgb glow[2] = {{40, 110, 220}, {240, 140, 30}};
+  auto lit = [&](int p, const std::string& pose) {
+    const Picture s = must_load("Snake" + std::to_string(p) + pose);
+    int n = 0;
+    for (const Rgb& c : s.pixels) n += c.r == glow[p].r && c.g == glow[p].g && c.b == glow[p].b ? 1 : 0;
+    return n;
+  };
+  for (int p = 0; p < 2; ++p) {
+    const int idle = lit(p, "_0_1");
+    EXPECT_GT(lit(p, "_1_0"), idle + 1500) << "Snake" << p;
+    EXPECT_GT(lit(p, "_1_1"), idle + 1500) << "Snake" << p;
   }
 }
 

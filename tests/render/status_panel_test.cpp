@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/frame_fixture.h"
+#include "render/overlays.h"
 
 namespace {
 
@@ -40,6 +41,23 @@ class StatusPanelTest : public FrameTest {
     Number(s, g.Resources[0][p], 24, G + 116, 130);
     Number(s, g.Resources[1][p], 24, G + 40, 85);
     Number(s, g.Resources[2][p], 24, G + 194, 85);
+    if (p == 1 || p == 2) {
+      const std::string who = "Player " + std::to_string(p);
+      s.Text(who, overlay::kPlayerTextPoints, centre - TextWidth(who, overlay::kPlayerTextPoints) / 2,
+             overlay::kPlayerTextTop, overlay::kPlayerTextColour[p - 1], false);
+    }
+  }
+  // The carried icon at the pointer with the count beside it on its black box.
+  void AddCarry(Scene& s, int element, int units, int x, int y) {
+    const tk::Bitmap& icon = *Art().ElementBmp[element];
+    s.Draw(icon, x, y);
+    s.Text(std::to_string(units), overlay::kCountPoints, x + icon.Width() + overlay::kCarryTextGap,
+           y + overlay::kCarryTextDown, tk::clWhite, true);
+  }
+  int TextWidth(const std::string& text, int points) {
+    tk::Canvas& c = Art().BackBuffer->GetCanvas();
+    c.Font.Size = points;
+    return c.TextWidth(text);
   }
   // A number in white centred on x by its width at that size.
   void Number(Scene& s, int value, int points, int x, int y) {
@@ -152,17 +170,19 @@ TEST_F(StatusPanelTest, CarriedSnakesHangAtThePointer) {
   Put(1, 1, TCell{2, 1, 3, 1, 6});
   Game().CurrentPlayer = 1;
   struct Case {
-    int Element, X, Y;
+    int Element, Units, X, Y;
   };
-  for (Case c :
-       {Case{-1, 300, 400}, Case{0, 300, 400}, Case{1, 100, 250}, Case{2, 1010, 760}, Case{2, 0, 0}}) {
+  // The count beside the icon is CarryUnits, cut at the screen's edge like the icon.
+  for (Case c : {Case{-1, 5, 300, 400}, Case{0, 0, 300, 400}, Case{1, 7, 100, 250}, Case{2, 255, 1010, 760},
+                 Case{2, 42, 0, 0}}) {
     SCOPED_TRACE("element " + std::to_string(c.Element) + " at " + std::to_string(c.X) + ", " +
                  std::to_string(c.Y));
     Game().CarryElement = int8_t(c.Element);
+    Game().CarryUnits = uint8_t(c.Units);
     Game().MouseX = uint16_t(c.X);
     Game().MouseY = uint16_t(c.Y);
     Scene want = GameScene(1, 1, 96, 240);
-    if (c.Element >= 0) want.Draw(*Art().ElementBmp[c.Element], c.X, c.Y);
+    if (c.Element >= 0) AddCarry(want, c.Element, c.Units, c.X, c.Y);
     EXPECT_TRUE(want.Shown(Frame()));
   }
 }
@@ -199,8 +219,9 @@ TEST_F(StatusPanelTest, FramesFollowThePlayersHand) {
   // Picking the snakes up drops the selection; they follow the pointer.
   Script("press right\nmove 600 500\nwait 40\n");
   ASSERT_EQ(Game().CarryElement, 1);
+  ASSERT_EQ(Game().CarryUnits, 5);
   Scene want = scene();
-  want.Draw(*Art().ElementBmp[1], 600, 500);
+  AddCarry(want, 1, 5, 600, 500);
   EXPECT_TRUE(want.Shown(LastFrame()));
 }
 

@@ -91,8 +91,9 @@ void leaf_shape(cairo_t* cr) {
 
 void leaf(cairo_t* cr) {
   // Stalk first, so the blade covers its end.
-  cairo_move_to(cr, 11, 18);
-  cairo_curve_to(cr, 9, 20, 7.5, 21.5, 5, 22);
+  // Short enough to stay inside the tile's hexagon where the icon is drawn on a tile.
+  cairo_move_to(cr, 11.5, 18);
+  cairo_curve_to(cr, 10.5, 19, 9.8, 19.8, 9, 20.5);
   set(cr, pal::ink);
   cairo_set_line_width(cr, 4.2);
   cairo_stroke_preserve(cr);
@@ -207,42 +208,30 @@ void draw_element(cairo_t* cr, double x, double y, int e, double scale) {
 }
 
 void draw_warning(cairo_t* cr, double x, double y, int frame) {
-  // Frame 2 is as large as fits the 32 x 32 box with its outline.
-  const double s = 0.72 + 0.11 * frame;
+  // The sign stands in the band between the tile's count and its element icon (rows 11 to 23 of the
+  // 32 x 32 box drawn at the tile's (16, 8)), so the blink never hides either; it grows frame by frame.
+  const double height = 9 + 2 * frame;  // outline included
+  const double bottom = 23.2, half = height * 0.72;
   const double glow = frame / 2.0;
   cairo_save(cr);
-  cairo_translate(cr, x + 16, y + 17.4);
-  cairo_scale(cr, s, s);
-  const std::vector<Pt> tri = {{0, -15}, {15, 12}, {-15, 12}};
+  cairo_translate(cr, x, y);
+  const std::vector<Pt> tri = {
+      {16, bottom - height + 1.3}, {16 + half - 1.3, bottom - 1}, {16 - half + 1.3, bottom - 1}};
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   poly_path(cr, tri);
   set(cr, pal::ink);
-  cairo_set_line_width(cr, 6.5);
+  cairo_set_line_width(cr, 2.4);
   cairo_stroke_preserve(cr);
-  const Rgb border = mix(rgb(160, 30, 28), rgb(240, 56, 40), glow);
-  set(cr, border);
-  cairo_set_line_width(cr, 3.6);
-  cairo_stroke_preserve(cr);
-  const Rgb face = mix(rgb(214, 160, 40), rgb(255, 226, 70), glow);
-  fill_light(cr, -8, -12, 8, 12, lighten(face, 0.35), face, darken(face, 0.15));
-  cairo_new_path(cr);
-  // Exclamation mark.
-  cairo_move_to(cr, -2.3, -7);
-  cairo_line_to(cr, 2.3, -7);
-  cairo_line_to(cr, 1.3, 3.5);
-  cairo_line_to(cr, -1.3, 3.5);
-  cairo_close_path(cr);
+  const Rgb face = mix(rgb(236, 150, 30), rgb(255, 226, 70), glow);
+  set(cr, face);
+  cairo_fill(cr);
+  // Exclamation mark: a bar and a dot, on whole pixels.
+  const double top = bottom - height + 1.3;
+  const double bar_top = std::round(top + height * 0.32), dot = std::round(bottom - 3.2);
+  cairo_rectangle(cr, 15, bar_top, 2, dot - 1 - bar_top);
+  cairo_rectangle(cr, 15, dot, 2, 1.4);
   set(cr, pal::ink);
   cairo_fill(cr);
-  cairo_arc(cr, 0, 7.5, 2.0, 0, 2 * M_PI);
-  cairo_fill(cr);
-  if (frame == 2) {
-    cairo_move_to(cr, -4, -5);
-    cairo_line_to(cr, -1.5, -10);
-    set(cr, pal::white, 0.8);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
-  }
   cairo_restore(cr);
 }
 
@@ -273,21 +262,23 @@ void draw_move_icon(cairo_t* cr, double x, double y, int n, double scale) {
 }
 
 void draw_arrow(cairo_t* cr, double x, double y, double scale) {
+  // A short wide arrowhead in the picture's lowest rows: drawn at the tile's (24, 0..8), it points at the
+  // tile from below its count, which it never covers.
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, scale, scale);
-  const std::vector<Pt> shape = {{4.8, 1.2}, {11.2, 1.2}, {11.2, 9}, {15, 9}, {8, 18.8}, {1, 9}, {4.8, 9}};
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  const std::vector<Pt> shape = {{1.6, 20.2}, {14.4, 20.2}, {8, 26.6}};
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   poly_path(cr, shape);
   set(cr, pal::ink);
-  cairo_set_line_width(cr, 2.2);
+  cairo_set_line_width(cr, 2.4);
   cairo_stroke_preserve(cr);
-  fill_light(cr, 2, 1, 14, 19, pal::gold_light, pal::gold, pal::gold_dark);
+  fill_light(cr, 2, 20, 14, 27, pal::gold_light, pal::gold, pal::gold_dark);
   cairo_new_path(cr);
-  cairo_move_to(cr, 6.3, 2.8);
-  cairo_line_to(cr, 6.3, 10.5);
+  cairo_move_to(cr, 4, 21.6);
+  cairo_line_to(cr, 9.5, 21.6);
   set(cr, pal::white, 0.85);
-  cairo_set_line_width(cr, 1.3);
+  cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
   cairo_restore(cr);
 }

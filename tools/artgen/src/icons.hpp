@@ -8,7 +8,7 @@ namespace art {
 constexpr int kElementW = 40, kElementH = 24;
 constexpr int kWarnSize = 32;
 constexpr int kMoveSize = 44;
-constexpr int kArrowW = 16, kArrowH = 20;
+constexpr int kArrowW = 16, kArrowH = 28;
 
 // Element e (0 water, 1 fire, 2 leaf) in a 40 x 24 box at (x, y), scaled about the box's corner.
 void draw_element(cairo_t* cr, double x, double y, int e, double scale = 1.0);

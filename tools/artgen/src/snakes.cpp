@@ -1,6 +1,8 @@
 #include "snakes.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "draw.hpp"
@@ -64,7 +66,7 @@ Pose pose_for(int kind, int frame) {
               frame + 1};
     }
     default: {
-      const double s = (frame - 1) * 4.0;  // sway left, middle, right
+      const double s = (frame - 1) * 1.5;  // a gentle sway: left, middle, right
       return {{{80, 126}, {72, 108}, {69 + s * 0.3, 90}, {78 + s * 0.6, 72}, {94 + s, 58}},
               {104 + s, 46 + std::abs(s) * 0.3},
               s * 1.5,
@@ -707,9 +709,78 @@ void draw_snake_ribbon(cairo_t* cr, const std::vector<Pt>& body, double width, i
   painter.draw_ribbon(body, width, head_scale);
 }
 
+namespace {
+
+// A band of `width` pixels in `colour` round the opaque pixels of `shape`, edged in ink: the glow that
+// marks the portrait of the player whose turn it is. Hard edged, so the colour key leaves it whole.
+cairo_surface_t* halo_of(cairo_surface_t* shape, double width, Rgb colour) {
+  cairo_surface_flush(shape);
+  const int w = cairo_image_surface_get_width(shape), h = cairo_image_surface_get_height(shape);
+  const int in_stride = cairo_image_surface_get_stride(shape);
+  const unsigned char* in = cairo_image_surface_get_data(shape);
+  auto solid = [&](int x, int y) {
+    return (reinterpret_cast<const std::uint32_t*>(in + y * in_stride)[x] >> 24) >= 128;
+  };
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  const int out_stride = cairo_image_surface_get_stride(out);
+  unsigned char* data = cairo_image_surface_get_data(out);
+  const int reach = static_cast<int>(std::ceil(width));
+  const Rgb inner = lighten(colour, 0.55);
+  auto pack = [](Rgb c) {
+    return 0xff000000u | (std::uint32_t(c.r * 255 + 0.5) << 16) | (std::uint32_t(c.g * 255 + 0.5) << 8) |
+           std::uint32_t(c.b * 255 + 0.5);
+  };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + y * out_stride);
+    for (int x = 0; x < w; ++x) {
+      double nearest = width + 1;
+      for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          if (sx < 0 || sy < 0 || sx >= w || sy >= h || !solid(sx, sy)) continue;
+          nearest = std::min(nearest, std::hypot(dx, dy));
+        }
+      }
+      if (nearest > width) {
+        row[x] = 0;
+      } else if (nearest > width - 1.6) {
+        row[x] = pack(pal::ink);
+      } else {
+        row[x] = pack(nearest <= 2.5 ? inner : colour);
+      }
+    }
+  }
+  cairo_surface_mark_dirty(out);
+  return out;
+}
+
+}  // namespace
+
 void draw_snake(cairo_t* cr, double x, double y, int player, int kind, int frame, double scale) {
-  Painter painter(cr, x, y, scale, player);
-  painter.draw(pose_for(kind, frame));
+  if (kind != kActive) {
+    Painter painter(cr, x, y, scale, player);
+    painter.draw(pose_for(kind, frame));
+    return;
+  }
+  // The active portrait glows in its player's colour, so whose turn it is shows at a glance.
+  const int w = static_cast<int>(std::ceil(kSnakeW * scale)),
+            h = static_cast<int>(std::ceil(kSnakeH * scale));
+  cairo_surface_t* snake = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* scr = cairo_create(snake);
+  {
+    Painter painter(scr, 0, 0, scale, player);
+    painter.draw(pose_for(kind, frame));
+  }
+  cairo_destroy(scr);
+  cairo_surface_t* halo = halo_of(snake, 8 * scale, player == 0 ? pal::p1 : pal::p2);
+  cairo_save(cr);
+  cairo_set_source_surface(cr, halo, x, y);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, snake, x, y);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(halo);
+  cairo_surface_destroy(snake);
 }
 
 }  // namespace art

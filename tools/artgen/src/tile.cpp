@@ -279,13 +279,15 @@ void number_plate(cairo_t* cr, const std::vector<Pt>& outer, const Shades& owner
   cairo_save(cr);
   poly_path(cr, outer);
   cairo_clip(cr);
-  rounded_rect(cr, 14.5, -20, 35, 45.5, 8);
+  // Centred at x 29, where counts of one and two digits are drawn (from x 24 on even rows, 22 on odd
+  // ones), and wide enough for three.
+  rounded_rect(cr, 10.5, -20, 37, 45.5, 8);
   set(cr, owner.light);
   cairo_fill(cr);
-  rounded_rect(cr, 15.5, -20, 33, 44, 7);
+  rounded_rect(cr, 11.5, -20, 35, 44, 7);
   set(cr, pal::ink);
   cairo_fill(cr);
-  rounded_rect(cr, 16.5, -20, 31, 42.5, 6.5);
+  rounded_rect(cr, 12.5, -20, 33, 42.5, 6.5);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 23);
   stop(p, 0, mix(pal::ink, owner.dark, 0.25));
   stop(p, 1, mix(pal::ink, owner.dark, 0.55));

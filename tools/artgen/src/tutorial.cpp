@@ -247,6 +247,17 @@ double keycap(cairo_t* cr, double x, double y, const std::string& text, double m
   return w;
 }
 
+// The count of carried snakes as the game draws it: white on a dark box right of the carried icon.
+void carried_count(cairo_t* cr, const std::string& n, double x, double y) {
+  font().use(cr, 2);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  cairo_rectangle(cr, x, y, std::round(text_width(cr, n)) + 1, std::round(fe.ascent + fe.descent));
+  set(cr, pal::ink);
+  cairo_fill(cr);
+  draw_text(cr, n, x, std::round(y + fe.ascent), pal::white);
+}
+
 // ---- the pages ----
 
 void page_goal(cairo_t* cr) {
@@ -279,12 +290,12 @@ void page_goal(cairo_t* cr) {
       cell(cr, p.x, p.y, s, c, row % 2 == 1);
     }
   }
-  label(cr, "Player 1", 140, 318, pal::p1_dark);
-  label(cr, "Player 2", kPageW - 140, 318, pal::p2_dark);
+  label(cr, "Player 1: blue", 140, 318, pal::p1_dark);
+  label(cr, "Player 2: orange", kPageW - 140, 318, pal::p2_dark);
   bullets(
       cr,
-      {"Two players share one mouse and keyboard and take turns: player 1 (blue) moves first, then player 2 "
-       "(orange).",
+      {"Two players share one mouse and keyboard and take turns. Player 1 is blue and moves first, player 2 "
+       "is orange. The portrait of the player to move glows in its colour.",
        "Every tile holds snakes of one element. Your tiles have your colour; grey tiles are neutral.",
        "In your turn you may attack once and regroup once.",
        "Press Enter to end your turn. When both have moved, the round ends.",
@@ -426,6 +437,7 @@ void page_regroup(cairo_t* cr) {
   cell(cr, 786, 170, s, {2, 1, 5, 2, false});
   curved_arrow(cr, {664, 196}, {780, 196}, 26, kTeal, 5);
   draw_element(cr, 700, 218, 2);
+  carried_count(cr, "7", 742, 214);
   pointer(cr, 700, 218);
   mouse(cr, 593, 296, 1, 0.8);
   label(cr, "pick up", 609, 374);
@@ -503,6 +515,8 @@ void page_keys(cairo_t* cr) {
   number("14", 2, 40, 85);
   number("9", 2, 116, 130);
   number("21", 2, 194, 85);
+  font().use(cr, 1);
+  draw_text(cr, "Player 1", centred_x(cr, "Player 1", px + 120), py + 65, pal::p1_light);
   // Labels with leader lines to what they name.
   const double lx = px + kPanelW + 44;
   auto callout = [&](const std::string& text, double baseline, Pt to) {
@@ -516,7 +530,7 @@ void page_keys(cairo_t* cr) {
     cairo_arc(cr, to.x, to.y, 3, 0, 2 * M_PI);
     cairo_fill(cr);
   };
-  callout("round", py + 30, {px + 166, py + 22});
+  callout("round and whose turn", py + 30, {px + 166, py + 22});
   callout("actions left", py + 80, {px + 222, py + 64});
   callout("your snakes of each element", py + 134, {px + 222, py + 110});
   keycap(cr, kMargin, 332, "Enter", 100);
@@ -527,8 +541,8 @@ void page_keys(cairo_t* cr) {
       cr,
       {"When a turn ends, a player who owns no tile has lost. If both lose their last tiles at once, nobody "
        "wins.",
-       "The panel shows the round, the snakes of the player to move by element, and the actions left in this "
-       "turn.",
+       "The panel shows the round, whose turn it is, the snakes of the player to move by element, and the "
+       "actions left in this turn.",
        "Point at an edge of the screen to scroll the map."},
       kMargin, 430, kPageW - 2 * kMargin);
 }

@@ -237,23 +237,23 @@ void draw_panel(cairo_t* cr, double x, double y) {
     cairo_pattern_destroy(p);
   }
 
-  // Round number plate with its label.
-  recessed(cr, 70, 5, 100, 62, 10, pal::slate_dark);
+  // Round number plate with its label; the game writes whose turn it is under the number.
+  recessed(cr, 70, 5, 100, 66, 10, pal::slate_dark);
   font().use(cr, 1);
   draw_text(cr, "Round", centred_x(cr, "Round", 120), 17, pal::gold);
 
-  // The three totals: fire left, leaf right, water below, each with its element beside it.
-  recessed(cr, 9, 83, 62, 34, 9, pal::slate_dark);
-  recessed(cr, 163, 83, 62, 34, 9, pal::slate_dark);
-  recessed(cr, 86, 131, 60, 27, 8, pal::slate_dark);
-  // Arrows of the cycle: each points from an element to the one it beats.
-  curved_arrow(cr, {101, 113}, {62, 129}, 6, kArrowGold, 3.4);  // water beats fire
-  curved_arrow(cr, {46, 150}, {188, 150}, -34, kArrowGold,
-               3.4);  // fire beats leaf, passing below the water total
-  curved_arrow(cr, {174, 129}, {134, 113}, 6, kArrowGold, 3.4);  // leaf beats water
-  draw_element(cr, 20, 119, 1);
-  draw_element(cr, 174, 119, 2);
-  draw_element(cr, 96, 100, 0);
+  // The three totals, each on one plate with its own element: fire left, leaf right, water below.
+  // The game centres the numbers on x 40, 194 and 116.
+  recessed(cr, 8, 83, 100, 34, 9, pal::slate_dark);
+  recessed(cr, 132, 83, 100, 34, 9, pal::slate_dark);
+  recessed(cr, 82, 129, 90, 31, 9, pal::slate_dark);
+  draw_element(cr, 66, 88, 1);
+  draw_element(cr, 128, 88, 2);
+  draw_element(cr, 128, 133, 0);
+  // Arrows of the cycle, each from an element to the one it beats.
+  curved_arrow(cr, {97, 100}, {134, 100}, 0, kArrowGold, 3.0);   // fire beats leaf
+  curved_arrow(cr, {150, 113}, {150, 133}, 0, kArrowGold, 3.0);  // leaf beats water
+  curved_arrow(cr, {84, 147}, {52, 119}, -8, kArrowGold, 3.0);   // water beats fire
   cairo_restore(cr);
 }
 
