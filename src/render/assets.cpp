@@ -9,7 +9,7 @@ namespace {
 // before anything is allocated for it.
 const tk::Point kElementSize{40, 24}, kTerrainSize{64, 64}, kWarnSize{32, 32}, kSnakeSize{160, 180},
     kButtonSize{360, 80}, kTutorialSize{960, 700}, kBackgroundSize{1024, 768}, kMoveSize{44, 44},
-    kLogoSize{720, 210}, kGuiSize{240, 180}, kArrowSize{16, 20}, kGearSize{64, 64};
+    kLogoSize{720, 210}, kGuiSize{240, 180}, kArrowSize{16, 28}, kGearSize{64, 64};
 
 // Creates the slot's picture first, so a failed load leaves an empty picture
 // in its slot and every later slot unfilled. Pictures are found in the data
