@@ -9,11 +9,12 @@ GAME_DIR   := $(BUILD)/game
 # Debian packages the build, the game and the tests need.
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libfontconfig-dev libfreetype-dev libinih-dev fonts-dejavu-core \
-            libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils ccache python3
+            libgtest-dev libbenchmark-dev nlohmann-json3-dev xvfb xdotool imagemagick x11-utils ccache python3 \
+            desktop-file-utils appstream dpkg-dev file
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test build deps unit asan e2e fuzz fuzz-short bench font music levels clean
+.PHONY: play test build deps unit asan e2e package fuzz fuzz-short bench font music levels clean
 
 play: build
 	cd $(GAME_DIR) && ./kessarine
@@ -45,6 +46,10 @@ asan: deps
 
 e2e: build
 	tests/e2e/run.sh $(GAME_DIR)
+
+# The Debian package, $(BUILD)/brovak-kessarine_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Benchmarks, start-up, memory, idle CPU and callgrind counts; the table of
 # figures against the targets is printed last (see docs/performance.md).

@@ -58,6 +58,23 @@ def main():
             if name in ("BM_NextPlayerLargest", "BM_RundenendeLargest"):
                 target, met = "1 ms", "yes" if cpu < 1 and real < 1 else ("CPU yes, wall no" if cpu < 1 else "no")
             rows.append((name, f"{cpu:.3f} ms CPU, {real:.3f} ms wall", f"{cpu / floor_cpu:.1f}", target, met))
+        # The rules core: name -> target in ms (CPU time), or None.
+        core = {
+            "BM_LegalCommands/shipped_44x32": 0.020, "BM_LegalCommands/grid_1001x101": None,
+            "BM_CopyAndAttack/shipped_44x32": None, "BM_CopyAndAttack/grid_1001x101": None,
+            "BM_ApplyRoundEnd/shipped_44x32": None, "BM_ApplyRoundEnd/grid_1001x101": None,
+            "BM_MatchCopy/shipped_44x32": None, "BM_MatchCopy/grid_1001x101": 0.050,
+            "BM_LoadSavedGame200Rounds/fresh_44x32": 50.0, "BM_LoadSavedGame200Rounds/grid_1001x101": None,
+        }
+        for name, limit in core.items():
+            if name not in m:
+                continue
+            real, cpu = m[name]
+            target, met = ("", "")
+            if limit is not None:
+                target, met = f"{limit * 1000:g} us" if limit < 1 else f"{limit:g} ms", "yes" if cpu < limit else "no"
+            rows.append((name, f"{cpu * 1000:.1f} us CPU, {real * 1000:.1f} us wall", f"{cpu / floor_cpu:.3f}",
+                         target, met))
         reps = bench["benchmarks"][0].get("repetitions", 1)
         print(f"Benchmarks: load average {', '.join(f'{x:.1f}' for x in load_avg)} at the start; "
               f"the median of {reps} repetitions each.")

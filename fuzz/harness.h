@@ -72,6 +72,8 @@ inline void EnterGameCopy(const std::string& scratch) {
     std::fprintf(stderr, "fuzz: cannot copy the game folder %s to %s\n", game.c_str(), copy.c_str());
     std::abort();
   }
+  // Saved games (the autosave on leaving a game) stay in the scratch folder too.
+  setenv("XDG_DATA_HOME", (fs::path(scratch) / "data").c_str(), 1);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("XDG_CONFIG_HOME", (fs::path(scratch) / "config").c_str(), 1);

@@ -2,10 +2,11 @@
 #include "toolkit/platform.h"
 
 namespace {
-constexpr uint16_t kKeyN = 78, kKeyS = 83, kKeyL = 76;
+constexpr uint16_t kKeyH = 72, kKeyN = 78, kKeyS = 83, kKeyL = 76, kKeyY = 89, kKeyZ = 90;
 }  // namespace
 
 void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
+  Advice.clear();  // advice shows until the next click or key
   if (Game.ScreenMode == options::kScreenMode) {
     OptionsKey(Key);
     return;
@@ -19,7 +20,22 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   if (Game.EditMode) {
     EditorKey(Key, Shift);
   } else if (Key == tk::vk::Return && Game.ScreenMode == 4) {
-    NextPlayer();
+    // The computer ends its own turns.
+    if (!ComputerToMove()) NextPlayer();
+  } else if (InGame() && Shift.Ctrl && !Shift.Alt) {
+    // Taking back is for a person's own turn; the computer's plan stands.
+    if (ComputerToMove() && Key != kKeyS) return;
+    if (Key == kKeyZ && !Shift.Shift) UndoStep();
+    if (Key == kKeyY || (Key == kKeyZ && Shift.Shift)) RedoStep();
+    if (Key == kKeyS) {
+      // The computer waits while the dialog is open.
+      const bool playing = ComputerTimer.Enabled();
+      ComputerTimer.SetEnabled(false);
+      SaveGameAs();
+      if (playing && ComputerToMove()) ComputerTimer.SetEnabled(true);
+    }
+  } else if (InGame() && Key == kKeyH && !Shift.Ctrl && !Shift.Alt && !ComputerToMove()) {
+    ShowAdvice();
   }
 }
 
@@ -34,8 +50,15 @@ void TForm1::EscapeKey() {
       break;
     case 4:
       if (!Game.EditMode) {
-        if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes)
+        // A computer playing its turn waits while the question is open.
+        const bool playing = ComputerTimer.Enabled();
+        ComputerTimer.SetEnabled(false);
+        if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
+          AutoSave(false);
           BackToMenue();
+        } else if (playing && ComputerToMove()) {
+          ComputerTimer.SetEnabled(true);
+        }
       } else if (!Game.LevelChanged ||
                  Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
         BackToMenue();

@@ -20,6 +20,11 @@ TMap TMap::Resized(size_t columns, size_t rows) const {
   return resized;
 }
 
+bool TMap::operator==(const TMap& other) const {
+  return columns_ == other.columns_ && rows_ == other.rows_ &&
+         std::equal(cells_.begin(), cells_.end(), other.cells_.begin(), other.cells_.end());
+}
+
 TPixel TileOriginAt(int x, int y, int scrollX, int scrollY) {
   // The shift follows the parity of the map row, never of the screen row.
   return TPixel{kColumnPitch * (x - scrollX) + ((y & 1) ? kOddRowShift : 0),

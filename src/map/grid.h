@@ -12,6 +12,7 @@ struct TCell {
   uint8_t Life;     // round ends the tile still survives while owned
   uint8_t Owner;    // 0 neutral, 1 or 2
   uint8_t Units;    // snakes on the tile
+  bool operator==(const TCell&) const = default;
 };
 static_assert(sizeof(TCell) == 5);
 
@@ -25,6 +26,8 @@ class TMap {
   size_t Rows() const { return rows_; }
   // Cells at positions kept by the new size keep all fields; new cells are zero.
   void Resize(size_t columns, size_t rows);
+  // Same size and every field of every cell equal.
+  bool operator==(const TMap& other) const;
   // A copy at another size, as Resize would leave it; throws std::bad_alloc when it cannot be held.
   TMap Resized(size_t columns, size_t rows) const;
   // Cell number `i` in storage order, the order of a level file: column by column.

@@ -51,9 +51,13 @@ void TForm1::Levelladen(const std::string& FileName) {
     Ask(texts::kLoadFailed, texts::kError, tk::Buttons::Ok);
     return;
   }
+  UseLevel(header, std::move(loaded));
+}
+
+void TForm1::UseLevel(const level::LevelData& header, TMap map) {
   Game.MaxX = header.MaxX;
   Game.MaxY = header.MaxY;
-  Game.Map = std::move(loaded);
+  Game.Map = std::move(map);
   Game.Start1X = header.Start1X;
   Game.Start1Y = header.Start1Y;
   Game.Start2X = header.Start2X;

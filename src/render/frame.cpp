@@ -4,6 +4,12 @@ void TForm1::FrameTimerTimer() {
   tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
   const int W = ScreenWidth();
   const int H = ScreenHeight();
+  // The menu, the tutorial and the credits move only when the player acts:
+  // while what they show and the window are as this frame last left them,
+  // drawing them again would give the same pixels.
+  const bool still = Game.ScreenMode >= 1 && Game.ScreenMode <= 3;
+  TStillScreen screen{Game.ScreenMode, Game.MenuHover, Game.TutorialPage, W, H, ClientVersion()};
+  if (still && LastStillScreen == screen) return;
   canvas.Brush.Style = tk::BrushStyle::Solid;
   canvas.Brush.Colour = tk::clBlack;
   canvas.FillRect(tk::Rect{0, 0, W, H});
@@ -27,6 +33,8 @@ void TForm1::FrameTimerTimer() {
       break;
   }
   CopyToWindow(0, 0, canvas, tk::Rect{0, 0, W, H});
+  screen.ClientVersion = ClientVersion();
+  LastStillScreen = still ? std::optional(screen) : std::nullopt;
 }
 
 void TForm1::CopyBackground(int index) {

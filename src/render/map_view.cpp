@@ -30,5 +30,6 @@ void TForm1::DrawMapView() {
     DrawEditorTexts();
   } else {
     DrawStatusItems();
+    DrawAdvice();
   }
 }

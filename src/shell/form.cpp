@@ -14,10 +14,12 @@ TForm1::TForm1(tk::Application& app)
       UpDown2(*this),
       OpenLevel(app, tk::FileDialog::Kind::Open),
       SaveLevel(app, tk::FileDialog::Kind::Save),
+      SaveGameDialog(app, tk::FileDialog::Kind::Save),
       PfeilTimer(app, 40, false),
       WarnTimer(app, 300, false),
       WarnTimer2(app, 100, false),
       SchlangenTimer1(app, 40, false),
+      ComputerTimer(app, 400, false),
       Music(app.GetBackend()) {
   FrameTimer.OnTimer = [this] { FrameTimerTimer(); };
   RechtsTimer.OnTimer = [this] { RechtsTimerTimer(); };
@@ -25,6 +27,7 @@ TForm1::TForm1(tk::Application& app)
   WarnTimer.OnTimer = [this] { WarnTimerTimer(); };
   WarnTimer2.OnTimer = [this] { WarnTimer2Timer(); };
   SchlangenTimer1.OnTimer = [this] { SchlangenTimer1Timer(); };
+  ComputerTimer.OnTimer = [this] { ComputerTimerTimer(); };
 
   for (tk::SpinControl* spin : {&UpDown1, &UpDown2}) {
     spin->Width = 25;
@@ -48,12 +51,19 @@ TForm1::TForm1(tk::Application& app)
   }
   OpenLevel.Title = "Open level";
   SaveLevel.Title = "Save level";
+  SaveGameDialog.DefaultExt = texts::kGameExtension;
+  SaveGameDialog.Filter = texts::kGameFilter;
+  SaveGameDialog.Title = texts::kSaveGameTitle;
 }
 
 TForm1::~TForm1() = default;
 
-int TForm1::ScreenWidth() { return App().ScreenSize().X; }
-int TForm1::ScreenHeight() { return App().ScreenSize().Y; }
+int TForm1::ScreenWidth() {
+  return App().ScreenSize().X;
+}
+int TForm1::ScreenHeight() {
+  return App().ScreenSize().Y;
+}
 
 tk::ModalResult TForm1::Ask(const char* text, const char* caption, tk::Buttons buttons) {
   return App().MessageBox(text, caption, buttons);
@@ -135,5 +145,7 @@ void TForm1::BackToMenue() {
   UpDown1.Visible = false;
   UpDown2.Visible = false;
   SchlangenTimer1.SetEnabled(false);
+  ComputerTimer.SetEnabled(false);
+  Advice.clear();
   Game.ScreenMode = 1;
 }

@@ -4,8 +4,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ai/opponent.h"
+#include "game/history.h"
+#include "game/rules.h"
+#include "game/saved_game.h"
 #include "map/grid.h"
+#include "map/level_codec.h"
 #include "render/assets.h"
 #include "shell/game_state.h"
 #include "shell/options.h"
@@ -35,6 +41,15 @@ inline constexpr const char* kSaveFailed = "Level file could not be saved.";
 inline constexpr const char* kNobodyWins = "Nobody wins!";
 inline constexpr const char* kLevelFilter = "Level-Datei|*.gjl";
 inline constexpr const char* kLevelExtension = "gjl";
+inline constexpr const char* kSaveGameTitle = "Save game";
+inline constexpr const char* kGameFilter = "Saved game|*.kgs";
+// "Start game" offers levels first, then saved games.
+inline constexpr const char* kStartFilter = "Level-Datei|*.gjl|Saved game|*.kgs";
+inline constexpr const char* kGameExtension = "kgs";
+inline constexpr const char* kAutosaveFile = "autosave.kgs";
+inline constexpr const char* kGameLoadFailed = "Saved game could not be loaded.";
+inline constexpr const char* kGameSaveFailed = "Game could not be saved.";
+inline constexpr const char* kGameOverwrite = "Saved game will be overwritten. Continue?";
 inline constexpr const char* kFontFile = "pf_arma_five.ttf";
 inline constexpr const char* kFontFace = "PF Arma Five";
 inline constexpr const char* kMusicFile = "Sound/Musik.mp3";
@@ -55,20 +70,45 @@ class TForm1 : public tk::Form {
   tk::SpinControl UpDown2;
   tk::FileDialog OpenLevel;
   tk::FileDialog SaveLevel;
+  tk::FileDialog SaveGameDialog;
   tk::Timer PfeilTimer;
   tk::Timer WarnTimer;
   tk::Timer WarnTimer2;
   tk::Timer SchlangenTimer1;
+  // Paces a computer's turn: one command per tick (the last, so that timers
+  // due together fire in the order they always did).
+  tk::Timer ComputerTimer;
 
   TGameState Game;
   TAssets Assets;
   TRandom Random;
+  // The game in progress as the rules core records it (undo, saved games):
+  // the dealt match, the commands since, and where the deal came from.
+  game::History GameRecord;
+  std::string GameLevelName;
+  uint32_t GameSeed = 0;
+  uint64_t GameDraws = 0;
   tk::MusicDevice Music;
   // What the player chose, as kept in the settings file.
   TSettings Settings;
   // --windowed or --fullscreen: this run's window, whatever the settings say.
   std::optional<bool> FullscreenOverride;
   TOptionsView Options;
+
+  // Computer players (shell/computer_players.cpp). A side with a strength is
+  // played by the computer; both sides are people unless told otherwise.
+  std::optional<ai::Strength> ComputerKinds[3];  // [player]; index 0 unused
+  std::optional<ai::Opponent> Computers[3];
+  // An attack or exchange whose selection is on show, played at the next tick.
+  std::optional<game::Command> ComputerPending;
+  // Hard's advice for a person's turn (key H): the cells of its turn, marked
+  // on the map until the next click or key.
+  struct AdviceMark {
+    TCellPos Cell;
+    game::CommandKind Kind;
+    bool Target;  // the second cell of an attack or exchange, or a drop
+  };
+  std::vector<AdviceMark> Advice;
 
   // Methods, in declaration order.
   void FormCreate();
@@ -77,13 +117,17 @@ class TForm1 : public tk::Form {
   void LevelStart();
   void Levelspeichern(const std::string& FileName);
   void Levelladen(const std::string& FileName);
+  // Takes over a loaded level as Levelladen does: the size and starts of
+  // `header` and `map`, its cells (terrain set, the rest left as they were).
+  void UseLevel(const level::LevelData& header, TMap map);
   void Rundenende();
   void NextPlayer();
   void ResBerechnen();
   void Gewonnen(uint8_t Winner);
   void MenueAuswahl(uint8_t Index);
   void BackToMenue();
-  void Kampfberechnen(uint16_t AttackX, uint16_t AttackY, uint16_t TargetX, uint16_t TargetY, uint8_t NewOwner);
+  void Kampfberechnen(uint16_t AttackX, uint16_t AttackY, uint16_t TargetX, uint16_t TargetY,
+                      uint8_t NewOwner);
   void GrafikModus();
   void FormDestroy();
   void FrameTimerTimer();
@@ -112,6 +156,44 @@ class TForm1 : public tk::Form {
   // The options screen (input/options.cpp, render/options.cpp).
   void OpenOptions();
   void ChangeOption(int row, int step);
+  // The rules core on the current state (rules/commands.cpp).
+  game::Match MatchFromGame() const;
+  void ShowMatch(game::Match match);
+  // Plays a command if it is legal now; nothing when it is not.
+  // A redo keeps the remaining redo steps; any other command drops them.
+  std::optional<game::Events> PlayCommand(const game::Command& command, bool isRedo = false);
+  // What the window shows after a turn change and a round end.
+  void EndTurnShown(const game::Events& events);
+  void ShowRoundEvents(const game::Events& events);
+  // A game is being played (not the editor, not a menu).
+  bool InGame() const { return Game.ScreenMode == 4 && !Game.EditMode; }
+  // Undo and redo within the turn (rules/undo.cpp).
+  void UndoStep();
+  void RedoStep();
+
+  // Saved games (shell/saved_games.cpp). Writing is atomic: false, and the old
+  // file kept, when it fails.
+  bool SaveGame(const std::string& FileName);
+  void SaveGameAs();  // Ctrl+S in a game
+  // The game in progress is saved as autosave.kgs before it is left; `quiet`
+  // says a failure on stderr instead of in a box (the window is closing).
+  void AutoSave(bool quiet);
+  // Resumes a saved game; a bad file is refused with a box and changes nothing.
+  bool LoadGame(const std::string& FileName);
+  // Shows a checked saved game standing at `current` (its last command played).
+  void ResumeGame(game::SavedGame saved, const game::Match& current);
+  // The window's part of a command played: what a click or Enter shows after it.
+  void ShowCommand(const game::Command& command, const game::Events& events);
+  // The window is closing: a game in progress is saved first.
+  void FormClose();
+
+  // Computer players (shell/computer_players.cpp).
+  std::optional<ai::Strength> ComputerFor(uint8_t player) const;
+  bool ComputerToMove() const;
+  // Starts the computer's turn when it is to move now; called whenever a turn begins.
+  void StartComputerTurn();
+  void ComputerTimerTimer();
+  void ShowAdvice();
 
   // Grid helpers on the current state.
   TPixel TileOrigin(int x, int y) const;
@@ -137,10 +219,21 @@ class TForm1 : public tk::Form {
   void DrawCredits();
   void DrawMapView();
   void DrawStatusItems();
+  void DrawAdvice();
   void DrawEditorTexts();
   void CopyBackground(int index);
   void DrawGear();
   void DrawOptions();
+  // What a screen without animation shows; the same again is not redrawn.
+  struct TStillScreen {
+    uint8_t ScreenMode = 0;
+    int8_t MenuHover = 0;
+    uint8_t TutorialPage = 0;
+    int Width = 0, Height = 0;
+    uint64_t ClientVersion = 0;  // the window as this screen left it
+    bool operator==(const TStillScreen&) const = default;
+  };
+  std::optional<TStillScreen> LastStillScreen;
   // Input branches (input/, editor/).
   void MenuMouseMove(int X, int Y);
   void MapMouseMove(int X, int Y);

@@ -1,8 +1,12 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 #include "shell/command_line.h"
 #include "shell/form.h"
+#include "toolkit/platform.h"
 #include "toolkit/sdl_backend.h"
 
 int main(int argc, char** argv) {
@@ -42,6 +46,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     app.Run();
+    form.FormClose();
     form.FormDestroy();
     return 0;
   } catch (const tk::Error& error) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "toolkit/controls.h"
@@ -88,7 +89,10 @@ void Application::Dispatch(const Event& event) {
       break;
     case Event::Kind::MouseDown:
       for (Control* c : mainForm_->Controls()) {
-        if (c->Visible && c->Bounds().Contains(event.X, event.Y) && c->MouseDown(event)) return;
+        if (c->Visible && c->Bounds().Contains(event.X, event.Y) && c->MouseDown(event)) {
+          mainForm_->Invalidate();
+          return;
+        }
       }
       mainForm_->OnMouseDown(event.Button, event.Shift, event.X, event.Y);
       break;
@@ -105,6 +109,12 @@ void Application::Dispatch(const Event& event) {
 SDL_Surface* Application::ComposeFrame() {
   if (!mainForm_ || mainForm_->Client().Empty()) return nullptr;
   const Bitmap& client = mainForm_->Client();
+  // With nothing drawn over it, the form's frame is the window as it is.
+  const auto& controls = mainForm_->Controls();
+  if (modals_.empty() &&
+      std::none_of(controls.begin(), controls.end(), [](const Control* c) { return c->Visible; })) {
+    return client.Surface();
+  }
   if (composed_.Width() != client.Width() || composed_.Height() != client.Height()) {
     composed_.SetSize(client.Width(), client.Height());
   }
@@ -122,7 +132,18 @@ SDL_Surface* Application::ComposeFrame() {
 }
 
 void Application::PresentIfDirty() {
-  if (!mainForm_ || (!mainForm_->Dirty() && !modalChanged_)) return;
+  if (!mainForm_) return;
+  // Controls drawn over the frame count as part of it: showing, hiding or
+  // moving one changes the window even when the form's frame did not.
+  std::vector<std::array<int, 4>> shownControls;
+  for (const Control* c : mainForm_->Controls()) {
+    if (c->Visible) shownControls.push_back({c->Left, c->Top, c->Width, c->Height});
+  }
+  if (shownControls != shownControls_) {
+    shownControls_ = std::move(shownControls);
+    mainForm_->Invalidate();
+  }
+  if (!mainForm_->Dirty() && !modalChanged_) return;
   mainForm_->ClearDirty();
   modalChanged_ = false;
   if (SDL_Surface* frame = ComposeFrame()) backend_.Present(frame);

@@ -1,6 +1,7 @@
 // The application: one thread, one event loop, timers fired in declaration
 // order, and modal boxes and dialogs that keep every timer running.
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,6 +82,7 @@ class Application {
   std::vector<Modal*> modals_;
   bool terminated_ = false;
   bool modalChanged_ = false;
+  std::vector<std::array<int, 4>> shownControls_;  // visible controls at the last present
   Bitmap composed_;
 };
 

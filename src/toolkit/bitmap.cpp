@@ -265,6 +265,34 @@ void Canvas::CopyRect(int x, int y, const Canvas& source, const Rect& src) {
   if (keyed) SDL_SetColorKey(source.target_, SDL_TRUE | SDL_RLEACCEL, key);
 }
 
+bool Canvas::CopyRectIfChanged(int x, int y, const Canvas& source, const Rect& src) {
+  if (!target_ || !source.target_) return false;
+  const SDL_Surface* from = source.target_;
+  SDL_Surface* to = target_;
+  const SDL_Rect s = ToSdl(src);
+  if (s.w <= 0 || s.h <= 0) return false;
+  const bool plain = from->format->format == to->format->format && !SDL_MUSTLOCK(from) && !SDL_MUSTLOCK(to) &&
+                     s.x >= 0 && s.y >= 0 && s.x + s.w <= from->w && s.y + s.h <= from->h && x >= 0 &&
+                     y >= 0 && x + s.w <= to->w && y + s.h <= to->h;
+  if (!plain) {
+    CopyRect(x, y, source, src);
+    return true;
+  }
+  const int bpp = from->format->BytesPerPixel;
+  const size_t bytes = size_t(s.w) * size_t(bpp);
+  bool changed = false;
+  for (int row = 0; row < s.h; ++row) {
+    const auto* a = static_cast<const Uint8*>(from->pixels) + size_t(s.y + row) * size_t(from->pitch) +
+                    size_t(s.x) * size_t(bpp);
+    auto* b = static_cast<Uint8*>(to->pixels) + size_t(y + row) * size_t(to->pitch) + size_t(x) * size_t(bpp);
+    if (std::memcmp(a, b, bytes) != 0) {
+      std::memcpy(b, a, bytes);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
 void Canvas::Draw(int x, int y, const Bitmap& picture) {
   if (!target_ || picture.Empty()) return;
   SDL_Rect d{x, y, 0, 0};

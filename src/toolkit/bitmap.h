@@ -35,6 +35,9 @@ class Canvas {
   void FillRect(const Rect& r);
   // Unkeyed copy of `src` from `source` to (x, y).
   void CopyRect(int x, int y, const Canvas& source, const Rect& src);
+  // The same copy, telling whether any pixel changed (rows already equal
+  // are left alone).
+  bool CopyRectIfChanged(int x, int y, const Canvas& source, const Rect& src);
   // Draws a picture unscaled; keyed pictures leave out their key colour.
   void Draw(int x, int y, const Bitmap& picture);
   // Text with its top-left corner at (x, y); an opaque brush fills the text box first.

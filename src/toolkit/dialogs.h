@@ -15,7 +15,10 @@ class FileDialog {
 
   std::string InitialDir;
   std::string DefaultExt;  // "gjl": added to a typed name without an extension
-  std::string Filter;      // "Description|*.ext"
+  std::string Filter;      // "Description|*.ext", or several: "A|*.a|B|*.b"
+  // With several filters: the folder to show when the player steps to each
+  // (by index; an empty or missing one keeps the folder shown).
+  std::vector<std::string> FilterFolders;
   std::string FileName;    // full path of the choice, after Execute returned true
   std::string Title;
   // Folders offered as buttons in the title bar, by name (for example the

@@ -112,6 +112,21 @@ FileFilter FileFilter::Parse(const std::string& filter) {
   return f;
 }
 
+std::vector<FileFilter> FileFilter::ParseAll(const std::string& filter) {
+  std::vector<FileFilter> all;
+  size_t start = 0;
+  while (true) {
+    const size_t bar = filter.find('|', start);
+    if (bar == std::string::npos) break;
+    const size_t next = filter.find('|', bar + 1);
+    all.push_back(Parse(filter.substr(start, next == std::string::npos ? std::string::npos : next - start)));
+    if (next == std::string::npos) break;
+    start = next + 1;
+  }
+  if (all.empty()) all.push_back(Parse(filter));
+  return all;
+}
+
 bool FileFilter::Matches(const std::string& name) const {
   if (Patterns.empty()) return true;
   return std::any_of(Patterns.begin(), Patterns.end(),
@@ -169,8 +184,14 @@ std::string FileDialogModal::FolderShown() const {
 }
 
 FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                                 const std::string& filter, std::vector<FileDialog::Place> places)
-    : kind_(kind), title_(std::move(title)), filter_(FileFilter::Parse(filter)), places_(std::move(places)) {
+                                 const std::string& filter, std::vector<std::string> filterFolders,
+                                 std::vector<FileDialog::Place> places)
+    : kind_(kind),
+      title_(std::move(title)),
+      filters_(FileFilter::ParseAll(filter)),
+      filterFolders_(std::move(filterFolders)),
+      filter_(filters_.front()),
+      places_(std::move(places)) {
   if (title_.empty()) title_ = kind_ == FileDialog::Kind::Open ? "Open" : "Save";
   std::error_code ec;
   fs::path start = initialDir.empty() ? fs::current_path(ec) : fs::path(initialDir);
@@ -199,6 +220,16 @@ void FileDialogModal::Layout(int screenWidth, int screenHeight) {
   list_ = Rect{frame_.Left + 16, listTop, frame_.Right - 16 - 16, listTop + visibleRows_ * kRowHeight + 8};
   scrollBar_ = Rect{list_.Right + 2, list_.Top, frame_.Right - 16, list_.Bottom};
   scroll_ = std::clamp(scroll_, 0, std::max(0, int(entries_.size()) - visibleRows_));
+  types_ = Rect{frame_.Left + 16, ok_.Top, ok_.Left - 16, ok_.Bottom};
+}
+
+void FileDialogModal::NextFilter() {
+  if (filters_.size() < 2) return;
+  filterIndex_ = (filterIndex_ + 1) % filters_.size();
+  filter_ = filters_[filterIndex_];
+  const bool own = filterIndex_ < filterFolders_.size() && !filterFolders_[filterIndex_].empty();
+  std::error_code ec;
+  Navigate(own ? fs::absolute(filterFolders_[filterIndex_], ec).lexically_normal() : folder_);
 }
 
 // Places sit right-aligned in the title bar, the first leftmost, so the list
@@ -384,6 +415,8 @@ void FileDialogModal::HandleEvent(const Event& event) {
         result_ = ModalResult::Cancel;
       } else if (nameField_.Contains(event.X, event.Y)) {
         listFocus_ = false;
+      } else if (types_.Contains(event.X, event.Y)) {
+        NextFilter();
       } else if (const int row = RowAt(event.X, event.Y); row >= 0) {
         Select(row);
         if (event.Clicks == 2) Open(row);
@@ -425,6 +458,9 @@ void FileDialogModal::HandleEvent(const Event& event) {
           break;
         case vk::Back:
           Backspace();
+          break;
+        case vk::Tab:
+          NextFilter();
           break;
         default:
           break;  // letters arrive again as text
@@ -513,10 +549,18 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   std::string patterns;
   for (const std::string& p : filter_.Patterns) patterns += (patterns.empty() ? "" : ";") + p;
   if (!patterns.empty()) types += (types.empty() ? "" : " ") + ("(" + patterns + ")");
+  if (filters_.size() > 1) {
+    // Several kinds of file: the field is a button that steps through them.
+    Fill(canvas, types_, style::kBorder);
+    Fill(canvas, Rect{types_.Left + 2, types_.Top + 2, types_.Right - 2, types_.Bottom - 2},
+         style::kPanelLight);
+    types += "  (Tab)";
+  }
   if (!types.empty()) {
     canvas.Font.Size = kTextPoints;
-    style::Text(canvas, frame_.Left + 16, ok_.Top + ok_.Height() / 2 - canvas.TextHeight(types) / 2,
-                FitHead(canvas, types, ok_.Left - frame_.Left - 32), kTextPoints, style::kBorder);
+    const int left = frame_.Left + 16 + (filters_.size() > 1 ? 8 : 0);
+    style::Text(canvas, left, ok_.Top + ok_.Height() / 2 - canvas.TextHeight(types) / 2,
+                FitHead(canvas, types, ok_.Left - left - 16), kTextPoints, style::kBorder);
   }
   style::Button(canvas, ok_, "OK", hover_ == 0);
   style::Button(canvas, cancel_, "Cancel", hover_ == 1);
@@ -524,7 +568,7 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
 
 std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog) {
   auto modal = std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter,
-                                                 dialog.Places);
+                                                 dialog.FilterFolders, dialog.Places);
   modal->SetBaseDir(dialog.BaseDir);
   return modal;
 }

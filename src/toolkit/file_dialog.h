@@ -16,6 +16,8 @@ struct FileFilter {
   std::string Description;
   std::vector<std::string> Patterns;
   static FileFilter Parse(const std::string& filter);
+  // Every "Description|patterns" pair of "A|*.a|B|*.b", in order (at least one).
+  static std::vector<FileFilter> ParseAll(const std::string& filter);
   // Case does not matter: a level saved as "X.GJL" is still a level.
   bool Matches(const std::string& name) const;
 };
@@ -37,7 +39,8 @@ class FileDialogModal : public Modal {
   };
 
   FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                  const std::string& filter, std::vector<FileDialog::Place> places = {});
+                  const std::string& filter, std::vector<std::string> filterFolders = {},
+                  std::vector<FileDialog::Place> places = {});
 
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
@@ -63,6 +66,9 @@ class FileDialogModal : public Modal {
   // Where things are for the screen size last painted (1024 x 768 before the first paint).
   Rect RowArea(int visibleRow) const;
   Rect NameField() const { return nameField_; }
+  // The file types shown; a click (or Tab) steps to the next when there are several.
+  Rect TypesField() const { return types_; }
+  size_t FilterIndex() const { return filterIndex_; }
   Rect OkButton() const { return ok_; }
   Rect CancelButton() const { return cancel_; }
   // The button of place `i` in the title bar (empty when there is no such place).
@@ -81,11 +87,15 @@ class FileDialogModal : public Modal {
   void AcceptName();
   void EditName(const std::string& text);
   void Backspace();
+  void NextFilter();
   int RowAt(int x, int y) const;
 
   FileDialog::Kind kind_;
   std::string title_;
-  FileFilter filter_;
+  std::vector<FileFilter> filters_;
+  std::vector<std::string> filterFolders_;
+  size_t filterIndex_ = 0;
+  FileFilter filter_;  // the one in use
   std::vector<FileDialog::Place> places_;
   std::filesystem::path folder_;
   std::filesystem::path base_;
@@ -100,7 +110,7 @@ class FileDialogModal : public Modal {
   ModalResult result_ = ModalResult::None;
   std::string chosen_;
 
-  Rect frame_, list_, scrollBar_, nameField_, ok_, cancel_;
+  Rect frame_, list_, scrollBar_, nameField_, ok_, cancel_, types_;
   int visibleRows_ = 1;
 };
 

@@ -16,11 +16,14 @@ void Form::SetBounds(int, int, int width, int height) {
   client_.GetCanvas().Brush.Colour = Color{212, 208, 200};  // the button face shown before the first frame
   client_.GetCanvas().FillRect(Rect{0, 0, width, height});
   dirty_ = true;
+  ++clientVersion_;
 }
 
 void Form::CopyToWindow(int x, int y, const Canvas& source, const Rect& src) {
-  client_.GetCanvas().CopyRect(x, y, source, src);
-  dirty_ = true;
+  // A frame like the one already in the window is neither composed nor
+  // presented again: a still screen costs only its drawing.
+  if (client_.GetCanvas().CopyRectIfChanged(x, y, source, src)) dirty_ = true;
+  ++clientVersion_;
 }
 
 void Form::Close() { app_.Terminate(); }

@@ -1,6 +1,7 @@
 // The main window: a borderless form covering the screen, with a client
 // surface that the game copies its frames to.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,10 @@ class Form {
 
   bool Dirty() const { return dirty_; }
   void ClearDirty() { dirty_ = false; }
+  // Asks for the window to be composed and presented again.
+  void Invalidate() { dirty_ = true; }
+  // Counts the writes to the window's client area: equal counts, equal pixels.
+  uint64_t ClientVersion() const { return clientVersion_; }
   const std::vector<Control*>& Controls() const { return controls_; }
   const Bitmap& Client() const { return client_; }
 
@@ -47,6 +52,7 @@ class Form {
   std::vector<Control*> controls_;
   bool dirty_ = false;
   bool doubleBuffered_ = false;
+  uint64_t clientVersion_ = 0;
 };
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 #include "toolkit/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <climits>
@@ -96,6 +97,44 @@ bool RasterizesInSoftware(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether an X server can hand OpenGL to a graphics card at all: only with
+// direct rendering (DRI2, DRI3) or a vendor's own GLX. Without them (Xvfb, a
+// remote display) OpenGL is drawn by the CPU, and merely asking which
+// rasterizer it uses loads the whole OpenGL stack (some 60 MiB). True when
+// the display is not X11 or cannot be asked: then the renderer itself is asked.
+bool MayHaveGraphicsCard(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return true;
+  // SDL loads Xlib at run time; so does this, to add no link dependency.
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (!xlib) return true;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+  bool direct = !query;
+  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    if (query && query(wm.info.x11.display, extension, &opcode, &event, &error)) direct = true;
+  }
+  SDL_UnloadObject(xlib);
+  return direct;
+}
+
+// Window events after which the window's contents must be drawn again: a
+// frame is presented only when it changed, so nobody else will.
+bool Uncovered(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Whether the driver SDL picked shows nothing, though nobody asked for it in SDL_VIDEODRIVER (which may
 // name several drivers, separated by commas).
 bool FellBackToInvisibleDriver() {
@@ -140,15 +179,21 @@ SdlBackend::SdlBackend(const char* title) {
       title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen_.X, screen_.Y,
       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window_) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ && RasterizesInSoftware(renderer_)) {
-    // OpenGL drawn by the CPU costs far more than SDL's own software renderer.
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+  // OpenGL drawn by the CPU costs far more than SDL's own software renderer,
+  // so OpenGL is only tried where a graphics card may draw it.
+  const bool chosenByUser = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (chosenByUser || MayHaveGraphicsCard(window_)) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ && !chosenByUser && RasterizesInSoftware(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  if (!renderer_) {
     // The window's own surface must not go through OpenGL either.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) throw Error(std::string("The window cannot be drawn: ") + SDL_GetError());
   SDL_StartTextInput();
 }
@@ -257,9 +302,7 @@ bool SdlBackend::Translate(const void* raw, Event& event) {
       event.Text = e.text.text;
       return true;
     case SDL_WINDOWEVENT:
-      // A resized or uncovered window shows the last frame again, letterboxed anew.
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
-        Redraw();
+      // A resized or uncovered window shows the last frame again (WaitEvent), letterboxed anew.
       return false;
     default:
       return false;
@@ -274,6 +317,7 @@ bool SdlBackend::WaitEvent(Event& event, Millis deadline) {
     const int got =
         wait == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, int(std::min<Millis>(wait, INT_MAX)));
     if (!got) return false;
+    if (e.type == SDL_WINDOWEVENT && Uncovered(e.window.event)) Redraw();
     if (Translate(&e, event)) return true;
   }
 }

@@ -40,7 +40,8 @@ start_x() {
 
 # start_game GAME_DIR: runs the game from its folder and waits for its window.
 start_game() {
-  (cd "$1" && SDL_AUDIODRIVER=dummy exec ./kessarine) >"$E2E_WORK/game.log" 2>&1 &
+  # Saved games (the autosave too) stay in this run's scratch folder.
+  (cd "$1" && XDG_DATA_HOME="$E2E_WORK/data" SDL_AUDIODRIVER=dummy exec ./kessarine) >"$E2E_WORK/game.log" 2>&1 &
   GAME_PID=$!
   for _ in $(seq 1 100); do
     if xdotool search --onlyvisible --name "Brovak Kessarine" >/dev/null 2>&1; then

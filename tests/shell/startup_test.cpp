@@ -101,6 +101,29 @@ TEST_F(StartupTest, FramesAreDrawnEvery40MsFromTheEndOfStartUp) {
 
 namespace {
 
+// A screen on which nothing moves is drawn and presented once; a change of
+// what it shows, or a control shown over it, presents it again.
+TEST_F(StartupTest, AStillMenuIsPresentedOnceUntilSomethingChanges) {
+  Script("move 5 5\nwait 40\n");
+  App().PresentIfDirty();
+  const int first = Runner().Backend().presents;
+  const uint64_t drawn = Form().ClientVersion();
+  Script("wait 400\n");
+  App().PresentIfDirty();
+  EXPECT_EQ(Runner().Backend().presents, first);
+  EXPECT_EQ(Form().ClientVersion(), drawn) << "the unchanged menu was drawn again";
+
+  Script("move 512 280\nwait 40\n");  // lights the start button
+  App().PresentIfDirty();
+  EXPECT_EQ(Runner().Backend().presents, first + 1);
+
+  Form().UpDown1.Visible = true;
+  App().PresentIfDirty();
+  EXPECT_EQ(Runner().Backend().presents, first + 2);
+  App().PresentIfDirty();
+  EXPECT_EQ(Runner().Backend().presents, first + 2);
+}
+
 // What the real program printed and how it ended, started with `environment` (as `env` takes it) and
 // killed after `seconds` at the latest.
 std::string RunTheGame(const std::string& environment, int seconds) {

@@ -148,6 +148,41 @@ TEST_F(FileDialogTest, ListsParentFoldersAndMatchingFilesSortedWithoutHiddenOnes
   EXPECT_NE(Dialog("/").Entries().front().Name, "..");
 }
 
+TEST_F(FileDialogTest, SeveralFileTypesAreOfferedOneAtATimeFirstOneFirst) {
+  Touch(root / "game.kgs");
+  Touch(root / "b_folder" / "saved.kgs");
+  tk::FileDialogModal d(tk::FileDialog::Kind::Open, "Open level", root.string(),
+                        "Level-Datei|*.gjl|Saved game|*.kgs");
+  const std::vector<std::string> folders{"../", "A_folder/", "b_folder/", "folder.gjl/"};
+  auto with = [&](std::vector<std::string> files) {
+    std::vector<std::string> all = folders;
+    all.insert(all.end(), files.begin(), files.end());
+    return all;
+  };
+  EXPECT_EQ(Names(d), with({"Level2.gjl", "Level10.gjl", "UPPER.GJL"}));
+  Feed(d, {Key(tk::vk::Tab)});
+  EXPECT_EQ(d.FilterIndex(), 1u);
+  EXPECT_EQ(Names(d), with({"game.kgs"}));
+  Feed(d, {Click(d.TypesField())});  // a click steps on, round to the first again
+  EXPECT_EQ(d.FilterIndex(), 0u);
+  EXPECT_EQ(Names(d), with({"Level2.gjl", "Level10.gjl", "UPPER.GJL"}));
+
+  // Each type may have a folder of its own, shown when it is chosen.
+  tk::FileDialogModal own(tk::FileDialog::Kind::Open, "Open level", root.string(),
+                          "Level-Datei|*.gjl|Saved game|*.kgs", {"", (root / "b_folder").string()});
+  Feed(own, {Key(tk::vk::Tab)});
+  EXPECT_EQ(own.Folder(), (root / "b_folder").string());
+  EXPECT_EQ(Names(own), (std::vector<std::string>{"../", "saved.kgs"}));
+  Feed(own, {Key(tk::vk::Tab)});
+  EXPECT_EQ(own.Folder(), (root / "b_folder").string());  // no folder of its own: stays
+
+  // With one type, Tab and the field do nothing.
+  tk::FileDialogModal one = Dialog(root);
+  Feed(one, {Key(tk::vk::Tab), Click(one.TypesField())});
+  EXPECT_EQ(one.FilterIndex(), 0u);
+  EXPECT_FALSE(one.Done());
+}
+
 TEST_F(FileDialogTest, FolderThatCannotBeReadShowsNoEntriesButStillAcceptsAName) {
   for (const fs::path& dir : {root / "missing", root / "notes.txt"}) {
     tk::FileDialogModal d = Dialog(dir, tk::FileDialog::Kind::Open);
@@ -393,6 +428,40 @@ TEST_F(FileDialogTest, ExecuteShowsTheDrawnDialogOverTheFrameWithTimersRunning) 
   EXPECT_EQ(dialog.FileName, (root / "Level2b.gjl").string());
   EXPECT_GE(ticks, 4) << "timers keep firing behind the dialog";
   EXPECT_EQ(selectedColour, tk::style::kSelection);
+}
+
+// The dialog never shows a bare machine path for the game's own folders or the user's.
+TEST(FileDialogFolder, IsShownRelativeToTheGameOrTheHomeFolder) {
+  struct Case {
+    const char *Folder, *Base, *Home, *Shown;
+  } cases[] = {
+      {"/opt/game/Level", "/opt/game/", "/home/ann", "Level/"},
+      {"/opt/game/Level/mine", "/opt/game", "/home/ann", "Level/mine/"},
+      {"/opt/game", "/opt/game/", "/home/ann", "./"},
+      {"/home/ann/levels", "/opt/game/", "/home/ann", "~/levels/"},
+      {"/home/ann", "/opt/game/", "/home/ann/", "~/"},
+      {"/home/ann/game/Level", "/home/ann/game/", "/home/ann", "Level/"},  // the game's folder first
+      {"/opt/gamete/x", "/opt/game/", "/home/ann", "/opt/gamete/x/"},      // a sibling is not inside
+      {"/tmp", "", "", "/tmp/"},
+      {"/", "/opt/game/", "/home/ann", "/"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tk::ShownFolder(c.Folder, c.Base, c.Home), c.Shown) << c.Folder;
+  }
+}
+
+// Behind a box or dialog the frame goes on, at half its brightness.
+TEST(ModalDim, HalvesEveryColourOfTheRectangle) {
+  tk::Bitmap b;
+  b.SetSize(4, 2);
+  tk::Canvas& c = b.GetCanvas();
+  c.Brush.Colour = tk::Color{200, 101, 7};
+  c.FillRect(tk::Rect{0, 0, 4, 2});
+  c.Dim(tk::Rect{1, 0, 10, 1});
+  EXPECT_EQ(c.Pixel(0, 0), (tk::Color{200, 101, 7}));
+  EXPECT_EQ(c.Pixel(1, 0), (tk::Color{100, 50, 3}));
+  EXPECT_EQ(c.Pixel(3, 0), (tk::Color{100, 50, 3}));
+  EXPECT_EQ(c.Pixel(1, 1), (tk::Color{200, 101, 7}));
 }
 
 }  // namespace

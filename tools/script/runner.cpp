@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "game/saved_game.h"
 #include "toolkit/bitmap.h"
 
 namespace {
@@ -114,6 +115,7 @@ tk::ModalAnswer ScriptRunner::AnswerModal(const tk::ModalRequest& request) {
 
 void ScriptRunner::Close() {
   out_ << "{\"closed\": true}\n";
+  form_->FormClose();
   form_->FormDestroy();
   closed_ = true;
 }
@@ -195,6 +197,9 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
         while (!a.Path.empty() && (a.Path.back() == ' ' || a.Path.back() == '\r')) a.Path.pop_back();
       }
       dialogAnswers_.push_back(a);
+    } else if (cmd == "replay") {
+      need(2);
+      Replay(line.substr(line.find(w[1])));
     } else if (cmd == "dump") {
       out_ << DumpJson() << "\n";
     } else if (cmd == "show") {
@@ -217,6 +222,31 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
   }
   if (app_->Terminated() && !closed_) Close();
   return kOk;
+}
+
+void ScriptRunner::Replay(std::string path) {
+  while (!path.empty() && (path.back() == ' ' || path.back() == '\r')) path.pop_back();
+  game::SavedGame saved;
+  game::Match last;
+  const game::LoadError error = game::ReadSavedGameFile(path, saved, last);
+  if (error != game::LoadError::None) {
+    throw ScriptError("cannot replay \"" + path + "\": " + game::Describe(error));
+  }
+  const std::vector<game::Played> played = saved.Record.Commands();
+  saved.Record.Reset(saved.Record.SetUp());
+  const game::Match dealt = saved.Record.SetUp();
+  form_->ResumeGame(std::move(saved), dealt);
+  out_ << DumpJson() << "\n";
+  for (const game::Played& p : played) {
+    // The command that decides the game opens the game-over box: OK it.
+    game::Match next = form_->MatchFromGame();
+    game::Apply(next, p.Move, nullptr);
+    if (next.Over) boxAnswers_.push_front(tk::ModalAnswer{tk::ModalResult::Ok, {}, 0});
+    const auto events = form_->PlayCommand(p.Move);
+    if (!events) throw ScriptError("replay: a command the game refused");
+    form_->ShowCommand(p.Move, *events);
+    out_ << DumpJson() << "\n";
+  }
 }
 
 std::string ScriptRunner::ShowJson(const std::vector<std::string>& fields, std::string* unknown) {

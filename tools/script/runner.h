@@ -9,6 +9,8 @@
 //   wait MS                    advance the virtual clock, firing every timer as it falls due
 //   box yes|no|ok [hold MS]    answer for the next message box (held open MS on the virtual clock)
 //   dialog PATH|cancel         answer for the next file dialog
+//   replay FILE.kgs            resume a saved game at its deal and play its commands again,
+//                              printing a `dump` line after the deal and after every command
 //   dump                       the whole game state as one JSON line
 //   show FIELD...              only the named fields of `dump`, in the order given, as one JSON line
 //                              (for example `show ScreenMode CurrentPlayer Map`)
@@ -47,6 +49,7 @@ class ScriptRunner {
 
  private:
   tk::ModalAnswer AnswerModal(const tk::ModalRequest& request);
+  void Replay(std::string path);
   void Close();
 
   std::ostream& out_;

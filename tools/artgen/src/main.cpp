@@ -1,10 +1,13 @@
 // kessarine-artgen OUTDIR [FONT]: draws every picture of the game into OUTDIR/Grafik.
+// kessarine-artgen --icons OUTDIR: draws the program's icon into the hicolor
+// theme's folders under OUTDIR (OUTDIR/NxN/apps/brovak-kessarine.png).
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app_icon.hpp"
 #include "bmp.hpp"
 #include "draw.hpp"
 #include "icons.hpp"
@@ -83,11 +86,31 @@ std::vector<Picture> catalogue() {
   return list;
 }
 
+int draw_icons(const std::filesystem::path& root) {
+  int failures = 0;
+  for (const int size : {48, 64, 128, 256}) {
+    const std::string box = std::to_string(size) + "x" + std::to_string(size);
+    const std::filesystem::path dir = root / box / "apps";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    art::Canvas canvas(size, size, false);
+    art::draw_app_icon(canvas.cr(), size);
+    cairo_surface_flush(canvas.surface());
+    const std::filesystem::path file = dir / "brovak-kessarine.png";
+    if (ec || cairo_surface_write_to_png(canvas.surface(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
+      std::fprintf(stderr, "kessarine-artgen: cannot write %s\n", file.c_str());
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") return draw_icons(argv[2]);
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: kessarine-artgen OUTDIR [FONT.ttf]\n");
+    std::fprintf(stderr, "usage: kessarine-artgen OUTDIR [FONT.ttf] | --icons OUTDIR\n");
     return 2;
   }
   art::font().load(argc == 3 ? argv[2] : "");

@@ -1,0 +1,125 @@
+#include <algorithm>
+
+#include "ai/search.h"
+
+namespace ai {
+
+namespace {
+
+constexpr double kTile = 6;      // owning a tile at all: land is what wins
+constexpr double kGrowth = 0.8;  // per snake a tile will still grow (up to kLookAhead round ends)
+constexpr int kLookAhead = 4;
+constexpr double kDoomed = 0.6;    // snakes on a tile in its last round are worth less
+constexpr double kLastTiles = 40;  // having only one tile left is close to losing
+
+int Growth(uint8_t terrain) {
+  switch (terrain % 3) {
+    case 1:
+      return 2;
+    case 2:
+      return 3;
+    default:
+      return 1;
+  }
+}
+
+// A tile's worth to its owner after the coming round end, snakes apart;
+// `life` is what it has then (0: gone).
+double LandValue(uint8_t terrain, int life) {
+  if (life <= 0) return 0;
+  return kTile + kGrowth * Growth(terrain) * std::min(life - 1, kLookAhead);
+}
+
+int LifeAfter(const TCell& c) {
+  return c.Life > 0 ? c.Life - 1 : 0;
+}
+
+// The most `attacker` can win with one attack on its next turn, a
+// regrouping before it included: any of its largest stacks may be exchanged
+// onto a tile next to the target, or one of its own element carried there.
+double BestAttack(const game::Match& m, uint8_t attacker, int defenderTiles) {
+  int top[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
+  const int total = m.Columns() * m.Rows();
+  const TCell* cells = m.Board[0];
+  for (int i = 0; i < total; ++i) {
+    const TCell& c = cells[i];
+    if (c.Terrain == 0 || c.Owner != attacker) continue;
+    int* t = top[c.Element % 3];
+    if (c.Units > t[0]) {
+      t[1] = t[0];
+      t[0] = c.Units;
+    } else if (c.Units > t[1]) {
+      t[1] = c.Units;
+    }
+  }
+  double best = 0;
+  const int rows = m.Rows();
+  for (int i = 0; i < total; ++i) {
+    const TCell& q = cells[i];
+    if (q.Terrain == 0 || q.Owner != attacker) continue;
+    TCellPos around[6];
+    const int n = game::Neighbours({uint16_t(i / rows), uint16_t(i % rows)}, m.Columns(), rows, around);
+    for (int k = 0; k < n; ++k) {
+      const TCell& t = m.At(around[k]);
+      if (t.Terrain == 0 || t.Owner == attacker) continue;
+      const double prize = LandValue(t.Terrain, LifeAfter(t)) * (t.Owner == 0 ? 1 : 2) +
+                           (t.Owner == 0 ? 0 : t.Units) +
+                           (t.Owner != 0 && defenderTiles == 1 ? kWin / 100 : 0);
+      // The stacks that could attack from q: its own, the largest of each
+      // element (the largest other than q's own may be q itself), and q's
+      // plus the largest of its element.
+      const int* same = top[q.Element % 3];
+      const int other = std::max(0, same[0] == q.Units ? same[1] : same[0]);
+      const int options[5][2] = {
+          {q.Element, q.Units}, {0, top[0][0]}, {1, top[1][0]}, {2, top[2][0]}, {q.Element, q.Units + other}};
+      for (const auto& o : options) {
+        if (o[1] < 0) continue;
+        TCell a{1, uint8_t(o[0]), 1, attacker, uint8_t(std::min(o[1], 255))};
+        TCell d = t;
+        const int before = a.Units;
+        if (!game::Fight(a, d, attacker)) continue;
+        best = std::max(best, prize - (before - a.Units));
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+double Evaluate(const game::Match& m, uint8_t me, const Weights& w) {
+  if (m.Over) {
+    if (m.Winner == 0) return -kWin / 2;
+    return m.Winner == me ? kWin - m.Round : -kWin + m.Round;
+  }
+  double value[3] = {0, 0, 0};
+  int tiles[3] = {0, 0, 0}, later[3] = {0, 0, 0};
+  const int total = m.Columns() * m.Rows();
+  const TCell* cells = m.Board[0];
+  for (int i = 0; i < total; ++i) {
+    const TCell& c = cells[i];
+    if (c.Terrain == 0 || c.Owner == 0 || c.Owner > 2) continue;
+    ++tiles[c.Owner];
+    const int life = LifeAfter(c);
+    if (life == 0) continue;  // gone at the coming round end, snakes and all
+    ++later[c.Owner];
+    const int units = std::min(255, c.Units + Growth(c.Terrain));
+    value[c.Owner] += LandValue(c.Terrain, life) + units * (life == 1 ? kDoomed : 1.0);
+  }
+  const uint8_t them = uint8_t(3 - me);
+  double score = value[me] - value[them];
+  for (int p = 1; p <= 2; ++p) {
+    const double sign = p == me ? 1 : -1;
+    if (later[p] == 0) score -= sign * kWin / 200;  // all its land runs out at the round end
+    if (later[p] == 1) score -= sign * kLastTiles;
+  }
+  if (w.Threats) {
+    const uint8_t mover = m.Player, waiting = uint8_t(3 - m.Player);
+    const double moverGain = BestAttack(m, mover, tiles[waiting]) * w.Ours;
+    const double waitingGain = BestAttack(m, waiting, tiles[mover]) * w.Theirs;
+    score += mover == me ? moverGain - waitingGain : waitingGain - moverGain;
+  }
+  return score;
+}
+
+}  // namespace ai

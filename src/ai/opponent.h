@@ -1,0 +1,55 @@
+// Computer opponents. They play through the rules core only: each command
+// they give is one of game::LegalCommands for the match they are shown, so a
+// computer can never do what a person could not. No SDL, no window.
+//
+//   ai::Opponent cpu(ai::Strength::Hard, seed);
+//   while (!m.Over) game::Apply(m, cpu.Next(m), nullptr);
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "game/random.h"
+#include "game/rules.h"
+
+namespace ai {
+
+// Easy: a random attack it can win, no regrouping. Greedy: the attack that
+// leaves the most snakes, no regrouping (a yardstick, not offered to players).
+// Normal: the best whole turn by the board after it. Hard: whole turns
+// searched with the opponent's replies and the threats after the round end.
+enum class Strength : uint8_t { Easy, Normal, Greedy, Hard };
+
+const char* Name(Strength strength);  // "easy", "normal", "greedy", "hard"
+std::optional<Strength> ParseStrength(std::string_view name);
+
+// A whole turn: the commands in order, the end of the turn last.
+using Plan = std::vector<game::Command>;
+
+// The turn `strength` would play from `match` (which may be part-way through
+// its turn). Deterministic for the generator's state; draws from it only for
+// Easy and to break ties.
+Plan ChooseTurn(const game::Match& match, Strength strength, TRandom& random);
+
+// One computer player. It plans a whole turn when its turn starts and gives
+// it out one command at a time; if the match is not what it expects (a
+// person took over, a game was loaded) it plans again from what it is shown.
+class Opponent {
+ public:
+  Opponent(Strength strength, uint32_t seed);
+  Strength Kind() const { return strength_; }
+  // The next command for the player to move; always legal in `match`.
+  // The match must not be over.
+  game::Command Next(const game::Match& match);
+
+ private:
+  Strength strength_;
+  TRandom random_;
+  Plan plan_;
+  size_t step_ = 0;
+  game::Match expected_;
+  bool planned_ = false;
+};
+
+}  // namespace ai

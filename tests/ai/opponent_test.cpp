@@ -1,0 +1,85 @@
+// Computer opponents: they only ever play what the rules allow, on every
+// shipped level and at every strength, and they play the same game for the
+// same seed.
+#include "ai/opponent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ai/headless_game.h"
+#include "map/level_io.h"
+
+namespace {
+
+level::LevelData ShippedLevel(int n) {
+  std::vector<uint8_t> bytes;
+  level::LevelData level;
+  const std::string path = std::string(KESSARINE_GAME_DIR) + "/Level/Level" + std::to_string(n) + ".gjl";
+  EXPECT_TRUE(level::ReadLevelFile(path, bytes)) << path;
+  EXPECT_EQ(level::DecodeLevel(bytes, level), level::DecodeError::None) << path;
+  return level;
+}
+
+bool Listed(const game::Match& m, const game::Command& c) {
+  const std::vector<game::Command> legal = game::LegalCommands(m);
+  return std::find(legal.begin(), legal.end(), c) != legal.end();
+}
+
+// Every level, every strength on both sides in turn. Now and then a person
+// plays a random legal command first, part-way into the computer's turn
+// (carrying snakes, an action used), so that the computer plans from there.
+TEST(OpponentTest, EveryCommandPlayedIsListedByTheRules) {
+  const ai::Strength pairs[][2] = {{ai::Strength::Hard, ai::Strength::Easy},
+                                   {ai::Strength::Normal, ai::Strength::Greedy},
+                                   {ai::Strength::Greedy, ai::Strength::Hard},
+                                   {ai::Strength::Easy, ai::Strength::Normal}};
+  for (int n = 0; n <= 10; ++n) {
+    const level::LevelData level = ShippedLevel(n);
+    const auto& pair = pairs[n % 4];
+    SCOPED_TRACE("Level" + std::to_string(n) + ": " + ai::Name(pair[0]) + " against " + ai::Name(pair[1]));
+    TRandom deal, person;
+    deal.Seed(uint32_t(100 + n));
+    person.Seed(uint32_t(n));
+    game::Match m = game::SetUp(level, deal);
+    ai::Opponent players[3] = {ai::Opponent(pair[0], 0), ai::Opponent(pair[0], 1), ai::Opponent(pair[1], 2)};
+    int commands = 0;
+    while (!m.Over && m.Round <= ai::kRoundLimit) {
+      if (person.R(10) == 0) {
+        const std::vector<game::Command> legal = game::LegalCommands(m);
+        const game::Command c = legal[person.R(uint32_t(legal.size()))];
+        if (c.Kind != game::CommandKind::EndTurn) game::Apply(m, c, nullptr);
+      }
+      const game::Command c = players[m.Player].Next(m);
+      ASSERT_TRUE(Listed(m, c)) << "round " << m.Round << ", player " << int(m.Player) << ", command "
+                                << int(c.Kind);
+      game::Apply(m, c, nullptr);
+      ++commands;
+    }
+    EXPECT_GT(commands, 10);
+  }
+}
+
+TEST(OpponentTest, TheSameSeedPlaysTheSameGame) {
+  const level::LevelData level = ShippedLevel(1);
+  for (ai::Strength s : {ai::Strength::Easy, ai::Strength::Hard}) {
+    SCOPED_TRACE(ai::Name(s));
+    game::History a, b;
+    const ai::GameResult first = ai::PlayGame(level, s, ai::Strength::Normal, 5, &a);
+    const ai::GameResult second = ai::PlayGame(level, s, ai::Strength::Normal, 5, &b);
+    EXPECT_EQ(a.Commands(), b.Commands());
+    EXPECT_EQ(first.Winner, second.Winner);
+    EXPECT_EQ(first.Rounds, second.Rounds);
+  }
+}
+
+TEST(OpponentTest, StrengthNamesReadBack) {
+  for (ai::Strength s : {ai::Strength::Easy, ai::Strength::Normal, ai::Strength::Greedy, ai::Strength::Hard})
+    EXPECT_EQ(ai::ParseStrength(ai::Name(s)), s);
+  EXPECT_FALSE(ai::ParseStrength("Hard"));
+  EXPECT_FALSE(ai::ParseStrength(""));
+}
+
+}  // namespace
