@@ -50,10 +50,11 @@ inline std::string ScratchFolder() {
   return pattern;
 }
 
-// Runs in a copy of the game folder inside `scratch`, as the game runs in its
-// own (pictures and font relative to the current folder, levels beside the
-// program): whatever a session saves over, the real game folder stays as it
-// was. The programs themselves are not needed and not copied.
+// Runs in a copy of the game folder inside `scratch`, with the program placed
+// there so that its data is found beside it: whatever a session saves over,
+// the real game folder stays as it was. The programs themselves are not
+// needed and not copied. Settings and the user's levels go to `scratch` too:
+// random keys reach the options screen, F11 and M, which store them.
 inline void EnterGameCopy(const std::string& scratch) {
   namespace fs = std::filesystem;
   const char* env = std::getenv("KESSARINE_GAME_DIR");
@@ -75,6 +76,8 @@ inline void EnterGameCopy(const std::string& scratch) {
   setenv("XDG_DATA_HOME", (fs::path(scratch) / "data").c_str(), 1);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("XDG_CONFIG_HOME", (fs::path(scratch) / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (fs::path(scratch) / "data").c_str(), 1);
   tk::OverrideProgramPath((copy / "kessarine").string());
 }
 

@@ -13,6 +13,14 @@ constexpr uint16_t kKeyF5 = tk::vk::F1 + 4;
 
 void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   Advice.clear();  // advice shows until the next click or key
+  if (Game.ScreenMode == options::kScreenMode) {
+    OptionsKey(Key);
+    return;
+  }
+  if (Game.ScreenMode == 1 && Key == options::kKeyO && !Shift.Ctrl && !Shift.Alt) {
+    OpenOptions();
+    return;
+  }
   if (Key == tk::vk::Escape) EscapeKey();
   // Esc may just have left the editor.
   if (Game.EditMode) {
@@ -134,6 +142,7 @@ void TForm1::EditorLoad() {
       Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo, true) != tk::ModalResult::Yes) {
     return;
   }
+  PrepareLevelDialogs();
   if (!OpenLevel.Execute()) return;
   History.Begin(Game);
   const bool loaded = Levelladen(OpenLevel.FileName);
@@ -151,6 +160,7 @@ void TForm1::EditorSave() {
     return;
   }
   if (!CheckBeforeSave()) return;
+  PrepareLevelDialogs();
   SaveLevel.InitialName = Game.LevelFileName;
   if (!SaveLevel.Execute()) return;
   // Mended: any existing name is asked about (a link, a folder, a FIFO), not only a regular file.

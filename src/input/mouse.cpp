@@ -3,6 +3,7 @@
 void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
   if (Game.ScreenMode == 1) {
     MenuMouseMove(X, Y);
+    Options.GearHover = options::GearRect(ScreenWidth(), ScreenHeight()).Contains(X, Y);
   } else if (Game.ScreenMode == 4) {
     MapMouseMove(X, Y);
     if (Game.EditMode && stroke_.Active) {
@@ -13,6 +14,8 @@ void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
         EndStroke();
       }
     }
+  } else if (Game.ScreenMode == options::kScreenMode) {
+    OptionsMouseMove(X, Y);
   }
 }
 
@@ -21,7 +24,11 @@ void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
   // A press acts on the last recorded pointer position, never on its own.
   switch (Game.ScreenMode) {
     case 1:
-      if (Game.MenuHover >= 0) MenueAuswahl(uint8_t(Game.MenuHover));
+      if (Game.MenuHover >= 0) {
+        MenueAuswahl(uint8_t(Game.MenuHover));
+      } else if (Options.GearHover && Button == tk::MouseButton::Left) {
+        OpenOptions();
+      }
       break;
     case 2:
       if (Game.TutorialPage < 7) {
@@ -39,6 +46,9 @@ void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
       } else {
         GameMouseDown(Button);
       }
+      break;
+    case options::kScreenMode:
+      OptionsMouseDown(Button);
       break;
     default:
       break;

@@ -18,6 +18,7 @@ bool IsSavedGameFile(const std::string& path) {
 }  // namespace
 
 void TForm1::LevelStart() {
+  PrepareLevelDialogs();
   // The dialog offers saved games beside levels (levels first); choosing one
   // resumes it instead of dealing a new game.
   std::string path;

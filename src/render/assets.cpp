@@ -9,13 +9,14 @@ namespace {
 // before anything is allocated for it.
 const tk::Point kElementSize{40, 24}, kTerrainSize{64, 64}, kWarnSize{32, 32}, kSnakeSize{160, 180},
     kButtonSize{360, 80}, kTutorialSize{960, 700}, kBackgroundSize{1024, 768}, kMoveSize{44, 44},
-    kLogoSize{720, 210}, kGuiSize{240, 180}, kArrowSize{16, 28};
+    kLogoSize{720, 210}, kGuiSize{240, 180}, kArrowSize{16, 28}, kGearSize{64, 64};
 
 // Creates the slot's picture first, so a failed load leaves an empty picture
-// in its slot and every later slot unfilled.
-void Load(PBitmap& slot, const std::string& file, tk::Point size, bool keyed) {
+// in its slot and every later slot unfilled. Pictures are found in the data
+// folder, never in the current one.
+void Load(PBitmap& slot, const std::string& path, tk::Point size, bool keyed) {
   slot = std::make_unique<tk::Bitmap>();
-  slot->LoadFromFile("Grafik/" + file, size);
+  slot->LoadFromFile(path, size);
   if (keyed) slot->SetTransparent(true, tk::clKeyGreen);
 }
 
@@ -26,31 +27,37 @@ std::string N(int n) {
 }  // namespace
 
 void TForm1::MultiMedia() {
+  const std::string pictures = Game.AppDir + "Grafik/";
+  auto load = [&](PBitmap& slot, const std::string& file, tk::Point size, bool keyed) {
+    Load(slot, pictures + file, size, keyed);
+  };
   Assets.BackBuffer = std::make_unique<tk::Bitmap>();
   Assets.BackBuffer->SetSize(ScreenWidth(), ScreenHeight());
 
-  for (int e = 0; e < 3; ++e) Load(Assets.ElementBmp[e], "Element" + N(e) + ".bmp", kElementSize, true);
+  for (int e = 0; e < 3; ++e) load(Assets.ElementBmp[e], "Element" + N(e) + ".bmp", kElementSize, true);
   for (int t = 0; t < 9; ++t)
     for (int o = 0; o < 3; ++o)
-      Load(Assets.TerrainBmp[t][o], "Terrain" + N(t) + "_" + N(o) + ".bmp", kTerrainSize, true);
-  for (int n = 0; n < 3; ++n) Load(Assets.WarnBmp[n], "Warnung" + N(n) + ".bmp", kWarnSize, true);
+      load(Assets.TerrainBmp[t][o], "Terrain" + N(t) + "_" + N(o) + ".bmp", kTerrainSize, true);
+  for (int n = 0; n < 3; ++n) load(Assets.WarnBmp[n], "Warnung" + N(n) + ".bmp", kWarnSize, true);
   for (int p = 0; p < 2; ++p)
     for (int k = 0; k < 4; ++k)
       for (int f = 0; f <= SnakeFrames[k]; ++f)
-        Load(Assets.SnakeBmp[p][k][f], "Snake" + N(p) + "_" + N(k) + "_" + N(f) + ".bmp", kSnakeSize, true);
+        load(Assets.SnakeBmp[p][k][f], "Snake" + N(p) + "_" + N(k) + "_" + N(f) + ".bmp", kSnakeSize, true);
   for (int b = 0; b < 5; ++b)
     for (int s = 0; s < 2; ++s)
-      Load(Assets.ButtonBmp[b][s], "Button" + N(b) + "_" + N(s) + ".bmp", kButtonSize, true);
-  for (int n = 0; n < 8; ++n) Load(Assets.TutorialBmp[n], "Tutorial" + N(n) + ".bmp", kTutorialSize, false);
+      load(Assets.ButtonBmp[b][s], "Button" + N(b) + "_" + N(s) + ".bmp", kButtonSize, true);
+  for (int n = 0; n < 8; ++n) load(Assets.TutorialBmp[n], "Tutorial" + N(n) + ".bmp", kTutorialSize, false);
   for (int n = 0; n < 2; ++n)
-    Load(Assets.BackgroundBmp[n], "Hintergrund" + N(n) + ".bmp", kBackgroundSize, false);
-  for (int n = 0; n < 2; ++n) Load(Assets.MoveBmp[n], "Move" + N(n) + ".bmp", kMoveSize, true);
-  Load(Assets.LogoBmp, "Logo.bmp", kLogoSize, true);
-  Load(Assets.GuiBmp, "GUI.bmp", kGuiSize, true);
-  Load(Assets.ArrowBmp, "Pfeil.bmp", kArrowSize, true);
+    load(Assets.BackgroundBmp[n], "Hintergrund" + N(n) + ".bmp", kBackgroundSize, false);
+  for (int n = 0; n < 2; ++n) load(Assets.MoveBmp[n], "Move" + N(n) + ".bmp", kMoveSize, true);
+  load(Assets.LogoBmp, "Logo.bmp", kLogoSize, true);
+  load(Assets.GuiBmp, "GUI.bmp", kGuiSize, true);
+  load(Assets.ArrowBmp, "Pfeil.bmp", kArrowSize, true);
+  for (int s = 0; s < 2; ++s) load(Assets.GearBmp[s], "Gear" + N(s) + ".bmp", kGearSize, true);
 
-  if (Music.Open(texts::kMusicFile)) Music.PlayLooping();
+  ApplySound();
+  if (Music.Open(Game.AppDir + texts::kMusicFile)) Music.PlayLooping();
 
-  tk::AddFontResource(texts::kFontFile);
+  tk::AddFontResource(Game.AppDir + texts::kFontFile);
   Assets.BackBuffer->GetCanvas().Font.Name = texts::kFontFace;
 }

@@ -26,6 +26,9 @@ void TForm1::FrameTimerTimer() {
     case 4:
       DrawMapView();
       break;
+    case options::kScreenMode:
+      DrawOptions();
+      break;
     default:
       break;
   }

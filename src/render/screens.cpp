@@ -37,6 +37,7 @@ void TForm1::DrawMenu() {
   for (int i = 0; i < 5; ++i) {
     canvas.Draw(W / 2 - w0 / 2, 250 + 100 * i, *Assets.ButtonBmp[i][Game.MenuHover == i ? 1 : 0]);
   }
+  DrawGear();
 }
 
 void TForm1::DrawTutorial() {

@@ -1,5 +1,6 @@
 #include "shell/form.h"
 
+#include "shell/paths.h"
 #include "toolkit/fonts.h"
 #include "toolkit/platform.h"
 
@@ -71,23 +72,26 @@ tk::ModalResult TForm1::Ask(const std::string& text, const char* caption, tk::Bu
 
 void TForm1::GrafikModus() {
   // The desktop keeps its mode; the frame is scaled to it. A failed query
-  // leaves the screen at the desktop's own size.
+  // leaves the screen at the desktop's own size. Full screen or a window, as
+  // the command line or the settings say.
   App().GetBackend().ChangeDisplayMode(1024, 768);
+  App().GetBackend().SetFullscreen(FullscreenOverride.value_or(Settings.Fullscreen));
 }
 
 void TForm1::FormCreate() {
   Random.Seed(uint32_t(tk::WallClockSeed()));
+  // Pictures, music, font and levels are found beside the program or in the
+  // installed data folder, wherever the program was started from.
+  Game.AppDir = paths::DataDir();
+  Settings = LoadSettings(paths::SettingsFile());
+  App().OnShortcutKey = [this](const tk::Event& key, bool typing) { return ShortcutKey(key, typing); };
   GrafikModus();
   MultiMedia();
   SetDoubleBuffered(true);
   SetBounds(0, 0, ScreenWidth(), ScreenHeight());
 
-  std::string dir = tk::ProgramPath();
-  dir = dir.substr(0, dir.find_last_of('/') + 1);
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  Game.AppDir = dir;
-  SaveLevel.InitialDir = Game.AppDir + "Level";
-  OpenLevel.InitialDir = Game.AppDir + "Level";
+  SaveLevel.InitialDir = Game.AppDir + texts::kLevelFolder;
+  OpenLevel.InitialDir = Game.AppDir + texts::kLevelFolder;
   // Added: the dialogs name the level folder as "Level/", not by its full path on this machine.
   SaveLevel.BaseDir = Game.AppDir;
   OpenLevel.BaseDir = Game.AppDir;
@@ -115,7 +119,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormDestroy() {
-  tk::RemoveFontResource(texts::kFontFile);
+  tk::RemoveFontResource(Game.AppDir + texts::kFontFile);
   Music.Close();
   Assets.BackBuffer.reset();
   Assets.ArrowBmp.reset();
@@ -123,6 +127,7 @@ void TForm1::FormDestroy() {
                      &Assets.StartOutline[1], &Assets.CheckOutline}) {
     b->reset();
   }
+  for (auto& b : Assets.GearBmp) b.reset();
   Assets.LogoBmp.reset();
   Assets.GuiBmp.reset();
   for (auto& b : Assets.ElementBmp) b.reset();

@@ -16,7 +16,9 @@
 #include "map/level_codec.h"
 #include "render/assets.h"
 #include "shell/game_state.h"
+#include "shell/options.h"
 #include "shell/random.h"
+#include "shell/settings.h"
 #include "toolkit/app.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
@@ -54,6 +56,9 @@ inline constexpr const char* kGameOverwrite = "Saved game will be overwritten. C
 inline constexpr const char* kFontFile = "pf_arma_five.ttf";
 inline constexpr const char* kFontFace = "PF Arma Five";
 inline constexpr const char* kMusicFile = "Sound/Musik.mp3";
+inline constexpr const char* kLevelFolder = "Level";
+inline constexpr const char* kGameLevelsPlace = "Game levels";
+inline constexpr const char* kUserLevelsPlace = "My levels";
 }  // namespace texts
 
 class TForm1 : public tk::Form {
@@ -87,6 +92,11 @@ class TForm1 : public tk::Form {
   uint32_t GameSeed = 0;
   uint64_t GameDraws = 0;
   tk::MusicDevice Music;
+  // What the player chose, as kept in the settings file.
+  TSettings Settings;
+  // --windowed or --fullscreen: this run's window, whatever the settings say.
+  std::optional<bool> FullscreenOverride;
+  TOptionsView Options;
 
   // Computer players (shell/computer_players.cpp). A side with a strength is
   // played by the computer; both sides are people unless told otherwise.
@@ -136,6 +146,20 @@ class TForm1 : public tk::Form {
   void WarnTimer2Timer();
   void SchlangenTimer1Timer();
 
+  // Settings, window and sound (shell/, input/options.cpp).
+  void StoreSettings();
+  void ApplySound();
+  void ToggleFullscreen();
+  void ToggleMute();
+  bool ShortcutKey(const tk::Event& key, bool typing);
+  // The folder the editor saves into: the game's own levels, or the user's
+  // when the game's cannot be written (an installed game).
+  std::string LevelSaveFolder();
+  // Points both level dialogs at the right folders just before one opens.
+  void PrepareLevelDialogs();
+  // The options screen (input/options.cpp, render/options.cpp).
+  void OpenOptions();
+  void ChangeOption(int row, int step);
   // The rules core on the current state (rules/commands.cpp).
   game::Match MatchFromGame() const;
   void ShowMatch(game::Match match);
@@ -225,6 +249,8 @@ class TForm1 : public tk::Form {
   void DrawAdvice();
   void DrawEditorTexts();
   void CopyBackground(int index);
+  void DrawGear();
+  void DrawOptions();
   // What a screen without animation shows; the same again is not redrawn.
   struct TStillScreen {
     uint8_t ScreenMode = 0;
@@ -270,6 +296,9 @@ class TForm1 : public tk::Form {
     TGameState Editor;  // the editor's whole state, given back after the game
   } testPlay_;
   uint64_t generated_ = 0;  // levels made with G so far: each press draws a new one
+  void OptionsMouseMove(int X, int Y);
+  void OptionsMouseDown(tk::MouseButton Button);
+  void OptionsKey(uint16_t Key);
 };
 
 // The one main window, set while FormCreate runs.

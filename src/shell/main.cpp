@@ -4,27 +4,35 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/data_dir.h"
+#include "shell/command_line.h"
 #include "shell/form.h"
 #include "toolkit/platform.h"
 #include "toolkit/sdl_backend.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const TCommandLine options = ParseCommandLine(argc, argv);
+  switch (options.What) {
+    case TCommandLine::Action::Help: {
+      const std::string program = argc > 0 && argv[0] ? argv[0] : "brovak-kessarine";
+      std::fputs(HelpText(program.substr(program.find_last_of('/') + 1)).c_str(), stdout);
+      return 0;
+    }
+    case TCommandLine::Action::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case TCommandLine::Action::Error:
+      std::fputs(options.Message.c_str(), stderr);
+      return 2;
+    case TCommandLine::Action::Run:
+      break;
+  }
   // A save that hits a file-size limit must fail cleanly, not end the game.
   std::signal(SIGXFSZ, SIG_IGN);
-  // The game reads its files from its data folder, from wherever it is started.
-  const std::string program = tk::ProgramPath();
-  const std::string data = FindDataDir(program);
-  if (!data.empty() && chdir(data.c_str()) != 0) {
-    std::fprintf(stderr, "The data folder %s cannot be opened.\n", data.c_str());
-    return 1;
-  }
-  if (data + "/" != program.substr(0, program.find_last_of('/') + 1))
-    tk::OverrideProgramPath(data + "/kessarine");
   try {
     tk::SdlBackend backend(texts::kTitle);
     tk::Application app(backend);
     TForm1 form(app);
+    form.FullscreenOverride = options.Fullscreen;
     app.SetMainForm(&form);
     Form1 = &form;
     try {

@@ -71,6 +71,11 @@ void Application::AdvanceBy(Millis ms) {
 }
 
 void Application::Dispatch(const Event& event) {
+  if (event.Type == Event::Kind::KeyDown && OnShortcutKey &&
+      OnShortcutKey(event, !modals_.empty() && modals_.back()->TakesText())) {
+    if (!modals_.empty()) modalChanged_ = true;
+    return;
+  }
   if (!modals_.empty()) {
     modals_.back()->HandleEvent(event);
     modalChanged_ = true;

@@ -2,6 +2,7 @@
 // order, and modal boxes and dialogs that keep every timer running.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class Modal {
   virtual void Paint(Canvas& canvas, int screenWidth, int screenHeight) = 0;
   virtual void HandleEvent(const Event& event) = 0;
   virtual bool Done() const = 0;
+  // True while letters typed go into a text field of the modal.
+  virtual bool TakesText() const { return false; }
 };
 
 class Application {
@@ -54,6 +57,11 @@ class Application {
   void AdvanceBy(Millis ms);
   // Fires every timer due at the backend's current time.
   void FireDueTimers();
+
+  // Keys that work on every screen and over every box or dialog, offered
+  // before anything else sees them; `typing` is true while a modal's text
+  // field takes letters. Returns true when it used the key.
+  std::function<bool(const Event& key, bool typing)> OnShortcutKey;
 
   // `enterAnswersNo`: Enter answers No (for questions whose Yes loses work).
   ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons,

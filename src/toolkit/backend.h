@@ -49,6 +49,9 @@ class Backend {
   virtual Point ScreenSize() = 0;
   // Asks for a screen of this size; false when the desktop cannot be queried.
   virtual bool ChangeDisplayMode(int width, int height) = 0;
+  // Full screen, or a resizable window that shows the same frame letterboxed.
+  virtual void SetFullscreen(bool on) { fullscreen_ = on; }
+  bool Fullscreen() const { return fullscreen_; }
   virtual void Present(SDL_Surface* frame) = 0;
   // Answers a modal question without drawing it, or nullopt to run it on screen.
   virtual std::optional<ModalAnswer> Answer(const ModalRequest&) { return std::nullopt; }
@@ -56,6 +59,9 @@ class Backend {
   virtual std::string ClipboardText() { return {}; }
   // Whether music may open an audio device.
   virtual bool AudioAllowed() const { return true; }
+
+ protected:
+  bool fullscreen_ = true;
 };
 
 }  // namespace tk

@@ -22,6 +22,13 @@ class FileDialog {
   std::string FileName;     // full path of the choice, after Execute returned true
   std::string InitialName;  // full path the name field starts with ("" for an empty field)
   std::string Title;
+  // Folders offered as buttons in the title bar, by name (for example the
+  // game's own levels and the user's).
+  struct Place {
+    std::string Label;
+    std::string Folder;
+  };
+  std::vector<Place> Places;
   // Folders inside BaseDir are shown relative to it ("Level/"), others inside the user's home as "~/...".
   std::string BaseDir;
 

@@ -184,12 +184,14 @@ std::string FileDialogModal::FolderShown() const {
 }
 
 FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                                 const std::string& filter, std::vector<std::string> filterFolders)
+                                 const std::string& filter, std::vector<std::string> filterFolders,
+                                 std::vector<FileDialog::Place> places)
     : kind_(kind),
       title_(std::move(title)),
       filters_(FileFilter::ParseAll(filter)),
       filterFolders_(std::move(filterFolders)),
-      filter_(filters_.front()) {
+      filter_(filters_.front()),
+      places_(std::move(places)) {
   if (title_.empty()) title_ = kind_ == FileDialog::Kind::Open ? "Open" : "Save";
   std::error_code ec;
   fs::path start = initialDir.empty() ? fs::current_path(ec) : fs::path(initialDir);
@@ -228,6 +230,15 @@ void FileDialogModal::NextFilter() {
   const bool own = filterIndex_ < filterFolders_.size() && !filterFolders_[filterIndex_].empty();
   std::error_code ec;
   Navigate(own ? fs::absolute(filterFolders_[filterIndex_], ec).lexically_normal() : folder_);
+}
+
+// Places sit right-aligned in the title bar, the first leftmost, so the list
+// and its keys stay exactly as they are without them.
+Rect FileDialogModal::PlaceButton(int i) const {
+  if (i < 0 || i >= int(places_.size())) return Rect{};
+  constexpr int kWidth = 150, kGap = 8;
+  const int right = frame_.Right - 10 - (int(places_.size()) - 1 - i) * (kWidth + kGap);
+  return Rect{right - kWidth, frame_.Top + 8, right, frame_.Top + 38};
 }
 
 Rect FileDialogModal::RowArea(int visibleRow) const {
@@ -433,9 +444,19 @@ void FileDialogModal::HandleEvent(const Event& event) {
   switch (event.Type) {
     case Event::Kind::MouseMove:
       hover_ = ok_.Contains(event.X, event.Y) ? 0 : cancel_.Contains(event.X, event.Y) ? 1 : -1;
+      for (int i = 0; i < int(places_.size()); ++i) {
+        if (PlaceButton(i).Contains(event.X, event.Y)) hover_ = 2 + i;
+      }
       break;
     case Event::Kind::MouseDown: {
       if (event.Button != MouseButton::Left) break;
+      for (int i = 0; i < int(places_.size()); ++i) {
+        if (PlaceButton(i).Contains(event.X, event.Y)) {
+          listFocus_ = false;
+          Navigate(fs::path(places_[size_t(i)].Folder).lexically_normal());
+          return;
+        }
+      }
       if (ok_.Contains(event.X, event.Y)) {
         Enter();
       } else if (cancel_.Contains(event.X, event.Y)) {
@@ -523,6 +544,15 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   style::Panel(canvas, frame_);
   Fill(canvas, Rect{frame_.Left + 3, frame_.Top + 3, frame_.Right - 3, frame_.Top + 42}, style::kPanelLight);
   style::Text(canvas, frame_.Left + 16, frame_.Top + 8, title_, kTextPoints, style::kBorder);
+  for (int i = 0; i < int(places_.size()); ++i) {
+    const Rect r = PlaceButton(i);
+    style::Panel(canvas, r, hover_ == 2 + i ? style::kButtonHover : style::kButton);
+    canvas.Font.Name = style::kFace;
+    canvas.Font.Size = style::kSmall;
+    const std::string label = FitHead(canvas, places_[size_t(i)].Label, r.Width() - 12);
+    style::Text(canvas, r.Left + r.Width() / 2 - canvas.TextWidth(label) / 2,
+                r.Top + r.Height() / 2 - canvas.TextHeight(label) / 2, label, style::kSmall);
+  }
 
   canvas.Font.Name = style::kFace;
   canvas.Font.Size = kTextPoints;
@@ -613,7 +643,7 @@ std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog) {
     folder = initial.parent_path().string();
   }
   auto modal = std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, folder, dialog.Filter,
-                                                 dialog.FilterFolders);
+                                                 dialog.FilterFolders, dialog.Places);
   modal->SetBaseDir(dialog.BaseDir);
   if (!dialog.InitialName.empty()) modal->SetName(initial.filename().string());
   return modal;

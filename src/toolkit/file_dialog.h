@@ -40,11 +40,13 @@ class FileDialogModal : public Modal {
   };
 
   FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                  const std::string& filter, std::vector<std::string> filterFolders = {});
+                  const std::string& filter, std::vector<std::string> filterFolders = {},
+                  std::vector<FileDialog::Place> places = {});
 
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
   bool Done() const override { return result_ != ModalResult::None; }
+  bool TakesText() const override { return true; }  // every letter goes to the name
 
   bool Accepted() const { return result_ == ModalResult::Ok; }
   // The full path of the choice, once accepted.
@@ -75,6 +77,8 @@ class FileDialogModal : public Modal {
   size_t FilterIndex() const { return filterIndex_; }
   Rect OkButton() const { return ok_; }
   Rect CancelButton() const { return cancel_; }
+  // The button of place `i` in the title bar (empty when there is no such place).
+  Rect PlaceButton(int i) const;
 
  private:
   void Layout(int screenWidth, int screenHeight);
@@ -104,6 +108,7 @@ class FileDialogModal : public Modal {
   std::vector<std::string> filterFolders_;
   size_t filterIndex_ = 0;
   FileFilter filter_;  // the one in use
+  std::vector<FileDialog::Place> places_;
   std::filesystem::path folder_;
   std::filesystem::path base_;
   std::vector<Entry> entries_;
@@ -114,7 +119,7 @@ class FileDialogModal : public Modal {
   size_t caret_ = 0;        // byte offset in name_, at a character boundary
   bool nameTyped_ = false;  // typed by hand, not copied from the list
   bool listFocus_ = false;  // Enter acts on the list rather than on the name
-  int hover_ = -1;          // 0 OK, 1 Cancel
+  int hover_ = -1;          // 0 OK, 1 Cancel, 2 and on the places
   ModalResult result_ = ModalResult::None;
   std::string chosen_;
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 #include "toolkit/backend.h"
 #include "toolkit/regular_file.h"
 
@@ -25,7 +27,13 @@ bool MusicDevice::Open(const std::string& path) {
     Close();
     return false;
   }
+  SetVolume(volume_);
   return true;
+}
+
+void MusicDevice::SetVolume(int percent) {
+  volume_ = std::clamp(percent, 0, 100);
+  if (audioOpen_) Mix_VolumeMusic(MIX_MAX_VOLUME * volume_ / 100);
 }
 
 bool MusicDevice::PlayLooping() {

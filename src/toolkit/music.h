@@ -18,11 +18,16 @@ class MusicDevice {
   bool PlayLooping();
   void Close();
   bool IsOpen() const { return music_ != nullptr; }
+  // Loudness in percent (0 silences the music without stopping it); kept for
+  // music opened later.
+  void SetVolume(int percent);
+  int Volume() const { return volume_; }
 
  private:
   Backend& backend_;
   void* music_ = nullptr;  // Mix_Music
   bool audioOpen_ = false;
+  int volume_ = 100;
 };
 
 }  // namespace tk

@@ -175,8 +175,9 @@ SdlBackend::SdlBackend(const char* title) {
   } else {
     screen_ = Point{1024, 768};
   }
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen_.X, screen_.Y,
-                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(
+      title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen_.X, screen_.Y,
+      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window_) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
   // OpenGL drawn by the CPU costs far more than SDL's own software renderer,
   // so OpenGL is only tried where a graphics card may draw it.
@@ -215,6 +216,40 @@ bool SdlBackend::ChangeDisplayMode(int width, int height) {
   SDL_RenderSetLogicalSize(renderer_, width, height);
   screen_ = Point{width, height};
   return true;
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  fullscreen_ = on;
+  if (on) {
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    // Cover the desktop first: without a window manager to honour the
+    // full-screen state, the window would otherwise keep its size.
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) == 0) {
+      SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+      SDL_SetWindowSize(window_, desktop.w, desktop.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    // The frame's own size, or the largest that fits the desktop's working area.
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int w = std::min(1024, usable.w), h = std::min(768, usable.h);
+    SDL_SetWindowSize(window_, std::max(w, 320), std::max(h, 240));
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  Redraw();
+}
+
+void SdlBackend::Redraw() {
+  if (!texture_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
 }
 
 Point SdlBackend::Clamp(int x, int y) const {
@@ -271,6 +306,9 @@ bool SdlBackend::Translate(const void* raw, Event& event) {
       event.Type = Event::Kind::TextInput;
       event.Text = e.text.text;
       return true;
+    case SDL_WINDOWEVENT:
+      // A resized or uncovered window shows the last frame again (WaitEvent), letterboxed anew.
+      return false;
     default:
       return false;
   }
@@ -284,17 +322,9 @@ bool SdlBackend::WaitEvent(Event& event, Millis deadline) {
     const int got =
         wait == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, int(std::min<Millis>(wait, INT_MAX)));
     if (!got) return false;
-    if (e.type == SDL_WINDOWEVENT && Uncovered(e.window.event)) Repaint();
+    if (e.type == SDL_WINDOWEVENT && Uncovered(e.window.event)) Redraw();
     if (Translate(&e, event)) return true;
   }
-}
-
-void SdlBackend::Repaint() {
-  if (!texture_) return;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
 }
 
 std::string SdlBackend::ClipboardText() {
@@ -313,7 +343,7 @@ void SdlBackend::Present(SDL_Surface* frame) {
   }
   if (!texture_) return;
   SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
-  Repaint();
+  Redraw();
   if (!shown_) {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);

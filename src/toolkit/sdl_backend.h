@@ -1,5 +1,5 @@
-// The real window: borderless fullscreen on the desktop, the game's frame
-// scaled to fit with letterboxing.
+// The real window: borderless fullscreen on the desktop or a resizable
+// window, the game's frame scaled to fit either with letterboxing.
 #pragma once
 #include <cstdint>
 
@@ -26,12 +26,13 @@ class SdlBackend : public Backend {
   bool ChangeDisplayMode(int width, int height) override;
   void Present(SDL_Surface* frame) override;
   std::string ClipboardText() override;
+  void SetFullscreen(bool on) override;
 
  private:
   bool Translate(const void* sdlEvent, Event& event);
+  // Shows the last frame again (after the window was resized or uncovered).
+  void Redraw();
   Point Clamp(int x, int y) const;
-  // Shows the last presented frame again.
-  void Repaint();
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -5,6 +5,8 @@ set -euo pipefail
 E2E_WORK=$(mktemp -d /tmp/kessarine-e2e.XXXXXX)
 GAME_PID=""
 XVFB_PID=""
+# The game's settings and the user's levels stay in the test's own folder.
+export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data"
 
 e2e_cleanup() {
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
@@ -19,10 +21,11 @@ fail() {
   exit 1
 }
 
+# start_x [WxHxD]: a virtual screen, 1024x768x24 unless told otherwise.
 start_x() {
   for n in $(seq 91 140); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+      Xvfb ":$n" -screen 0 "${1:-1024x768x24}" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
       XVFB_PID=$!
       export DISPLAY=":$n"
       for _ in $(seq 1 50); do

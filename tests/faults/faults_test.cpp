@@ -22,6 +22,7 @@
 #include "support/game_fixture.h"
 #include "toolkit/fonts.h"
 #include "toolkit/music.h"
+#include "toolkit/platform.h"
 
 namespace {
 
@@ -31,11 +32,12 @@ using leveltest::ReadBytes;
 using leveltest::TempFolder;
 using leveltest::WriteBytes;
 
-// Runs the game from another folder for one scope, then goes back to the game folder.
+// Runs the game placed in another folder for one scope (it finds its data
+// beside the program, not in the current folder), then puts it back.
 class InFolder {
  public:
-  explicit InFolder(const fs::path& folder) { EXPECT_EQ(chdir(folder.c_str()), 0); }
-  ~InFolder() { EXPECT_EQ(chdir(KESSARINE_GAME_DIR), 0); }
+  explicit InFolder(const fs::path& folder) { tk::OverrideProgramPath((folder / "kessarine").string()); }
+  ~InFolder() { tk::OverrideProgramPath(std::string(KESSARINE_GAME_DIR) + "/kessarine"); }
 };
 
 // A copy of the game folder's pictures, font and music to break one piece at a time.
@@ -73,7 +75,7 @@ StartResult StartIn(const fs::path& folder) {
 TEST(MissingPictures, EachMissingPictureStopsTheStartNamingIt) {
   GameCopy copy;
   const std::vector<std::string> pictures = copy.Pictures();
-  ASSERT_EQ(pictures.size(), 76u);
+  ASSERT_EQ(pictures.size(), 78u);
   for (const std::string& name : pictures) {
     SCOPED_TRACE(name);
     const fs::path picture = copy.Path() / "Grafik" / name;
@@ -179,10 +181,9 @@ TEST(MissingMusic, TheGameStartsAndPlaysSilently) {
     const StartResult r = StartIn(copy.Path());
     EXPECT_TRUE(r.started) << r.output;
 
-    InFolder in(copy.Path());
     AudioBackend backend;
     tk::MusicDevice music(backend);
-    EXPECT_FALSE(music.Open(texts::kMusicFile));
+    EXPECT_FALSE(music.Open((copy.Path() / texts::kMusicFile).string()));
     EXPECT_FALSE(music.PlayLooping());
     EXPECT_FALSE(music.IsOpen());
     music.Close();

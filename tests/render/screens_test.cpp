@@ -18,6 +18,7 @@ TEST_F(ScreensTest, MenuLightsOnlyTheButtonUnderThePointer) {
   narrow->GetCanvas().FillRect(tk::Rect{0, 0, 200, 60});
   Art().ButtonBmp[2][0] = std::move(narrow);
   const int column = W / 2 - Art().ButtonBmp[0][0]->Width() / 2;
+  const tk::Rect gear = options::GearRect(W, 768);
   for (int hover : {-1, 0, 3, 4}) {
     SCOPED_TRACE("MenuHover " + std::to_string(hover));
     Game().MenuHover = int8_t(hover);
@@ -25,6 +26,7 @@ TEST_F(ScreensTest, MenuLightsOnlyTheButtonUnderThePointer) {
     want.Copy(*Art().BackgroundBmp[0], 0, 0);
     want.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
     for (int i = 0; i < 5; ++i) want.Draw(*Art().ButtonBmp[i][i == hover ? 1 : 0], column, 250 + 100 * i);
+    want.Draw(*Art().GearBmp[0], gear.Left, gear.Top);
     EXPECT_TRUE(want.Shown(Frame()));
   }
   // The pointer on button 3 lights it in the next frame.
@@ -33,7 +35,17 @@ TEST_F(ScreensTest, MenuLightsOnlyTheButtonUnderThePointer) {
   want.Copy(*Art().BackgroundBmp[0], 0, 0);
   want.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
   for (int i = 0; i < 5; ++i) want.Draw(*Art().ButtonBmp[i][i == 3 ? 1 : 0], column, 250 + 100 * i);
+  want.Draw(*Art().GearBmp[0], gear.Left, gear.Top);
   EXPECT_TRUE(want.Shown(LastFrame()));
+
+  // The options gear in the corner lights under the pointer, no button with it.
+  Script("move " + std::to_string(gear.Left + 32) + " " + std::to_string(gear.Top + 32) + "\nwait 40\n");
+  Scene lit(kScreen);
+  lit.Copy(*Art().BackgroundBmp[0], 0, 0);
+  lit.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
+  for (int i = 0; i < 5; ++i) lit.Draw(*Art().ButtonBmp[i][0], column, 250 + 100 * i);
+  lit.Draw(*Art().GearBmp[1], gear.Left, gear.Top);
+  EXPECT_TRUE(lit.Shown(LastFrame()));
 }
 
 TEST_F(ScreensTest, TutorialPageIsCentred) {

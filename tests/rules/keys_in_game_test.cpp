@@ -24,15 +24,16 @@ class KeysInGameTest : public RulesTest {
   std::string path_;
 };
 
-TEST_F(KeysInGameTest, EveryEnterEndsOneTurnWhateverModifiersAreHeld) {
+TEST_F(KeysInGameTest, EveryEnterWithoutAltEndsOneTurn) {
   StartFromMenu();
   struct Press {
     const char* Modifiers;
     int Player, Round;  // after the press
   };
-  // Held down, Enter repeats: each key-down is a turn.
+  // Held down, Enter repeats: each key-down is a turn. Alt+Enter switches
+  // between full screen and a window instead, twice here.
   const Press presses[] = {
-      {"", 2, 1}, {"shift", 1, 2}, {"ctrl", 2, 2}, {"alt", 1, 3}, {"shift ctrl alt", 2, 3},
+      {"", 2, 1}, {"shift", 1, 2}, {"ctrl", 2, 2}, {"alt", 2, 2}, {"shift ctrl alt", 2, 2}, {"shift", 1, 3},
   };
   for (const Press& p : presses) {
     SCOPED_TRACE(std::string("Enter with \"") + p.Modifiers + "\"");
@@ -41,6 +42,7 @@ TEST_F(KeysInGameTest, EveryEnterEndsOneTurnWhateverModifiersAreHeld) {
     EXPECT_EQ(Game().Round, p.Round);
     EXPECT_EQ(Game().ScreenMode, 4);
   }
+  EXPECT_TRUE(App().GetBackend().Fullscreen());
   EXPECT_EQ(Output().find("\"box\""), std::string::npos) << Output();
 }
 

@@ -79,6 +79,10 @@ std::vector<Picture> catalogue() {
   add("Logo", kLogoW, kLogoH, true, [](cairo_t* cr) { draw_logo(cr, 0, 0); });
   add("GUI", kPanelW, kPanelH, true, [](cairo_t* cr) { draw_panel(cr, 0, 0); });
   add("Pfeil", kArrowW, kArrowH, true, [](cairo_t* cr) { draw_arrow(cr, 0, 0); });
+  for (int s = 0; s < 2; ++s) {
+    add("Gear" + std::to_string(s), kGearSize, kGearSize, true,
+        [s](cairo_t* cr) { draw_gear(cr, 0, 0, s == 1); });
+  }
   return list;
 }
 

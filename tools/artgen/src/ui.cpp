@@ -95,6 +95,50 @@ void draw_button(cairo_t* cr, double x, double y, const std::string& label, bool
   cairo_restore(cr);
 }
 
+void draw_gear(cairo_t* cr, double x, double y, bool lit) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  const double c = kGearSize / 2.0;
+  if (lit) {
+    cairo_arc(cr, c, c, c - 0.5, 0, 2 * M_PI);
+    set(cr, pal::gold_light);
+    cairo_fill(cr);
+  }
+  cairo_arc(cr, c, c, c - 3, 0, 2 * M_PI);
+  fill_light(cr, 0, 0, kGearSize, kGearSize, lit ? rgb(70, 140, 152) : pal::slate_light,
+             lit ? rgb(46, 112, 124) : pal::slate, pal::slate_dark);
+  cairo_new_path(cr);
+  cairo_arc(cr, c, c, c - 3, 0, 2 * M_PI);
+  set(cr, lit ? lighten(pal::gold, 0.25) : pal::gold);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  // Eight square teeth round a wheel, a hole in the middle.
+  constexpr int kTeeth = 8;
+  const double outer = 22, inner = 16.5, hole = 6;
+  cairo_new_path(cr);
+  for (int t = 0; t < kTeeth; ++t) {
+    const double a0 = 2 * M_PI * t / kTeeth, step = 2 * M_PI / kTeeth;
+    const double edges[4][2] = {{inner, a0 - step * 0.30},
+                                {outer, a0 - step * 0.20},
+                                {outer, a0 + step * 0.20},
+                                {inner, a0 + step * 0.30}};
+    for (const auto& e : edges) cairo_line_to(cr, c + e[0] * std::cos(e[1]), c + e[0] * std::sin(e[1]));
+  }
+  cairo_close_path(cr);
+  cairo_new_sub_path(cr);
+  cairo_arc_negative(cr, c, c, hole, 2 * M_PI, 0);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_pattern_t* p =
+      light_gradient(c - outer, c - outer, c + outer, c + outer, pal::gold_light, pal::gold, pal::gold_dark);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  set(cr, pal::ink);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
 // A word in gilded letters with an outline and a deep extrusion toward the lower right.
 void gilded_word(cairo_t* cr, const std::string& word, double x, double baseline, int k) {
   for (int d = 2 * k; d >= 1; --d)

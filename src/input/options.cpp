@@ -1,0 +1,88 @@
+#include <algorithm>
+
+#include "shell/form.h"
+
+void TForm1::OpenOptions() {
+  Options.Row = 0;
+  Options.GearHover = false;
+  Options.PointerX = Options.PointerY = -1;
+  Game.ScreenMode = options::kScreenMode;
+}
+
+void TForm1::ChangeOption(int row, int step) {
+  switch (row) {
+    case options::kPlayer1:
+    case options::kPlayer2: {
+      // Human, then the computer's strengths from the weakest; round again.
+      PlayerKind& kind = Settings.Players[size_t(row)];
+      kind = PlayerKind((int(kind) + 4 + step) % 4);
+      break;
+    }
+    case options::kDisplay:
+      ToggleFullscreen();
+      return;
+    case options::kVolume: {
+      const int volume = std::clamp(Settings.Volume + step * options::kVolumeStep, 0, TSettings::kMaxVolume);
+      if (volume == Settings.Volume) return;
+      Settings.Volume = volume;
+      ApplySound();
+      break;
+    }
+    case options::kMusic:
+      ToggleMute();
+      return;
+    case options::kBack:
+      BackToMenue();
+      return;
+    default:
+      return;
+  }
+  StoreSettings();
+}
+
+void TForm1::OptionsMouseMove(int X, int Y) {
+  Options.PointerX = X;
+  Options.PointerY = Y;
+  for (int row = 0; row < options::kRowCount; ++row) {
+    if (options::RowRect(row, ScreenWidth(), ScreenHeight()).Contains(X, Y)) Options.Row = row;
+  }
+}
+
+void TForm1::OptionsMouseDown(tk::MouseButton Button) {
+  // Like every press of the game, it acts where the pointer was last seen.
+  const int x = Options.PointerX, y = Options.PointerY;
+  for (int row = 0; row < options::kRowCount; ++row) {
+    const tk::Rect r = options::RowRect(row, ScreenWidth(), ScreenHeight());
+    if (!r.Contains(x, y)) continue;
+    const bool back = Button == tk::MouseButton::Right || options::LeftArrow(r).Contains(x, y);
+    if (row == options::kBack && Button != tk::MouseButton::Left) return;
+    ChangeOption(row, back ? -1 : +1);
+    return;
+  }
+}
+
+void TForm1::OptionsKey(uint16_t Key) {
+  switch (Key) {
+    case tk::vk::Escape:
+      BackToMenue();
+      break;
+    case tk::vk::Up:
+      Options.Row = (Options.Row + options::kRowCount - 1) % options::kRowCount;
+      break;
+    case tk::vk::Down:
+      Options.Row = (Options.Row + 1) % options::kRowCount;
+      break;
+    case tk::vk::Left:
+      if (Options.Row != options::kBack) ChangeOption(Options.Row, -1);
+      break;
+    case tk::vk::Right:
+      if (Options.Row != options::kBack) ChangeOption(Options.Row, +1);
+      break;
+    case tk::vk::Return:
+    case tk::vk::Space:
+      ChangeOption(Options.Row, +1);
+      break;
+    default:
+      break;
+  }
+}

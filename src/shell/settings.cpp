@@ -1,0 +1,87 @@
+#include "shell/settings.h"
+
+#include <ini.h>
+
+#include <charconv>
+#include <cstring>
+#include <span>
+
+#include "map/level_io.h"
+#include "shell/paths.h"
+
+namespace {
+
+constexpr std::array<const char*, 4> kKindNames{"human", "easy", "normal", "hard"};
+
+std::optional<bool> ParseBool(std::string_view word) {
+  if (word == "true") return true;
+  if (word == "false") return false;
+  return std::nullopt;
+}
+
+std::optional<int> ParseVolume(std::string_view word) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  if (value < 0 || value > TSettings::kMaxVolume) return std::nullopt;
+  return value;
+}
+
+// inih's callback: one name = value line of a section. Unknown names are
+// skipped; an unreadable value falls back to its default.
+int OnValue(void* user, const char* section, const char* name, const char* value) {
+  TSettings& s = *static_cast<TSettings*>(user);
+  const TSettings defaults;
+  const std::string_view sec(section), key(name), word(value);
+  if (sec == "players" && (key == "player1" || key == "player2")) {
+    const size_t side = key == "player1" ? 0 : 1;
+    s.Players[side] = ParsePlayerKind(word).value_or(defaults.Players[side]);
+  } else if (sec == "window" && key == "fullscreen") {
+    s.Fullscreen = ParseBool(word).value_or(defaults.Fullscreen);
+  } else if (sec == "sound" && key == "volume") {
+    s.Volume = ParseVolume(word).value_or(defaults.Volume);
+  } else if (sec == "sound" && key == "mute") {
+    s.Mute = ParseBool(word).value_or(defaults.Mute);
+  }
+  return 1;  // keep reading: one bad line spoils nothing else
+}
+
+}  // namespace
+
+const char* PlayerKindName(PlayerKind kind) {
+  return kKindNames[size_t(kind) % kKindNames.size()];
+}
+
+std::optional<PlayerKind> ParsePlayerKind(std::string_view word) {
+  for (size_t i = 0; i < kKindNames.size(); ++i) {
+    if (word == kKindNames[i]) return PlayerKind(i);
+  }
+  return std::nullopt;
+}
+
+TSettings LoadSettings(const std::string& path) {
+  TSettings settings;
+  ini_parse(path.c_str(), OnValue, &settings);  // a missing file leaves the defaults
+  return settings;
+}
+
+std::string FormatSettings(const TSettings& s) {
+  auto flag = [](bool b) { return b ? "true" : "false"; };
+  std::string text = "[players]\n";
+  text += std::string("player1 = ") + PlayerKindName(s.Players[0]) + "\n";
+  text += std::string("player2 = ") + PlayerKindName(s.Players[1]) + "\n";
+  text += "\n[window]\n";
+  text += std::string("fullscreen = ") + flag(s.Fullscreen) + "\n";
+  text += "\n[sound]\n";
+  text += "volume = " + std::to_string(s.Volume) + "\n";
+  text += std::string("mute = ") + flag(s.Mute) + "\n";
+  return text;
+}
+
+bool SaveSettings(const TSettings& settings, const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) paths::MakeFolder(path.substr(0, slash));
+  const std::string text = FormatSettings(settings);
+  return level::WriteFileAtomically(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}

@@ -1,0 +1,42 @@
+// The player's choices, kept between runs in one small INI file
+// ($XDG_CONFIG_HOME/brovak-kessarine/settings.ini):
+//
+//   [players]  player1 = human|easy|normal|hard, player2 = the same
+//   [window]   fullscreen = true|false
+//   [sound]    volume = 0..100, mute = true|false
+//
+// A missing file, or a missing or unreadable value, means the default; the
+// file is written whole and atomically, so a damaged one is replaced cleanly
+// at the next change.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Who plays a side: a person, or the computer at a strength.
+enum class PlayerKind : uint8_t { Human, Easy, Normal, Hard };
+
+// "human", "easy", "normal", "hard": the words of the settings file.
+const char* PlayerKindName(PlayerKind kind);
+std::optional<PlayerKind> ParsePlayerKind(std::string_view word);
+
+struct TSettings {
+  static constexpr int kMaxVolume = 100;
+
+  std::array<PlayerKind, 2> Players{PlayerKind::Human, PlayerKind::Human};  // [player - 1]
+  bool Fullscreen = true;
+  int Volume = kMaxVolume;  // percent
+  bool Mute = false;
+
+  bool operator==(const TSettings&) const = default;
+};
+
+// Reads the file at `path`; whatever cannot be read keeps its default.
+TSettings LoadSettings(const std::string& path);
+// The file's text for `settings`.
+std::string FormatSettings(const TSettings& settings);
+// Writes the whole file atomically, making its folder when needed; false
+// (and the old file untouched) when it cannot be written.
+bool SaveSettings(const TSettings& settings, const std::string& path);
