@@ -5,7 +5,20 @@
 #include "shell/form.h"
 
 std::optional<ai::Strength> TForm1::ComputerFor(uint8_t player) const {
-  return player >= 1 && player <= 2 ? ComputerKinds[player] : std::nullopt;
+  if (player < 1 || player > 2) return std::nullopt;
+  // A strength set on the form (tests, tools) wins; otherwise the options screen's choice.
+  if (ComputerKinds[player]) return ComputerKinds[player];
+  switch (Settings.Players[player - 1]) {
+    case PlayerKind::Easy:
+      return ai::Strength::Easy;
+    case PlayerKind::Normal:
+      return ai::Strength::Normal;
+    case PlayerKind::Hard:
+      return ai::Strength::Hard;
+    case PlayerKind::Human:
+      break;
+  }
+  return std::nullopt;
 }
 
 bool TForm1::ComputerToMove() const {

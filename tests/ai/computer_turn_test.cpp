@@ -96,3 +96,16 @@ TEST_F(ComputerTurnTest, AdviceMarksHardsTurnWithoutPlayingItUntilTheNextKey) {
 }
 
 }  // namespace
+
+// With nothing set on the form, the options screen's choice (the settings file) decides who plays.
+TEST_F(ComputerTurnTest, TheSettingsChoiceOfPlayersDecidesWhoIsTheComputer) {
+  Form().Settings.Players = {PlayerKind::Human, PlayerKind::Easy};
+  StartGame(std::nullopt, std::nullopt);
+  EXPECT_FALSE(Form().ComputerToMove());
+  Script("key 13\n");
+  ASSERT_EQ(Game().CurrentPlayer, 2);
+  EXPECT_TRUE(Form().ComputerToMove());
+  Script("wait 5000\n");
+  EXPECT_EQ(Game().CurrentPlayer, 1);
+  Form().Settings.Players = {PlayerKind::Human, PlayerKind::Human};
+}

@@ -15,7 +15,8 @@ data="$prefix/share/brovak-kessarine"
 for f in Sound/Musik.mp3 pf_arma_five.ttf Grafik/Hintergrund0.bmp Level/Level0.gjl Level/Level10.gjl; do
   [ -f "$data/$f" ] || fail "missing share/brovak-kessarine/$f"
 done
-[ "$(ls "$data/Grafik" | wc -l)" = 76 ] || fail "share/brovak-kessarine/Grafik does not hold the 76 pictures"
+pictures=$(ls "$build/game/Grafik" | wc -l)
+[ "$(ls "$data/Grafik" | wc -l)" = "$pictures" ] || fail "share/brovak-kessarine/Grafik does not hold the build's $pictures pictures"
 for size in 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/brovak-kessarine.png"
   [ -f "$icon" ] || fail "missing icon ${size}x${size}"

@@ -151,8 +151,10 @@ TEST_F(InstalledGame, StartsFromAnotherFolderAndACancelledDialogPlaysAShippedLev
 TEST_F(InstalledGame, AReadOnlyLevelFolderSendsSavesToTheUsersFolderWhichTheOpenDialogLists) {
   ReadOnlyFolder locked(installed_.Levels());
   if (!locked.Locked()) GTEST_SKIP() << "cannot make a folder read-only here";
-  // The editor: both starts placed, then Ctrl+S.
-  Script("move 512 370\npress left\nkey 56\nmove 32 224\npress left\nkey 57\nmove 288 224\npress left\n");
+  // The editor: a row of meadow, both starts placed on it, then Ctrl+S.
+  Script(
+      "move 512 370\npress left\nkey 49\nmove 32 224\ndown left\nmove 96 224\nmove 160 224\nmove 224 224\n"
+      "move 288 224\nup left\nkey 56\nmove 32 224\npress left\nkey 57\nmove 288 224\npress left\n");
   answer_ = "mine";
   Script("key 83 ctrl\n");
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
@@ -164,7 +166,7 @@ TEST_F(InstalledGame, AReadOnlyLevelFolderSendsSavesToTheUsersFolderWhichTheOpen
   TForm1& form = runner_->Form();
   form.PrepareLevelDialogs();
   tk::FileDialogModal dialog(tk::FileDialog::Kind::Open, "Open level", form.OpenLevel.InitialDir,
-                             form.OpenLevel.Filter, form.OpenLevel.Places);
+                             form.OpenLevel.Filter, {}, form.OpenLevel.Places);
   EXPECT_EQ(dialog.Folder(), installed_.Levels());
   ASSERT_EQ(form.OpenLevel.Places.size(), 2u);
   EXPECT_EQ(form.OpenLevel.Places[1].Label, texts::kUserLevelsPlace);
