@@ -12,15 +12,9 @@ constexpr int kLookAhead = 4;
 constexpr double kDoomed = 0.6;    // snakes on a tile in its last round are worth less
 constexpr double kLastTiles = 40;  // having only one tile left is close to losing
 
+// The core's own growth rule, as a plain number for the sums below.
 int Growth(uint8_t terrain) {
-  switch (terrain % 3) {
-    case 1:
-      return 2;
-    case 2:
-      return 3;
-    default:
-      return 1;
-  }
+  return game::Growth(terrain);
 }
 
 // A tile's worth to its owner after the coming round end, snakes apart;

@@ -4,9 +4,6 @@
 
 namespace game {
 
-namespace {
-
-// Snakes a tile gains at a round end, by its variant.
 uint8_t Growth(uint8_t t) {
   switch (t % 3) {
     case 1:
@@ -17,6 +14,8 @@ uint8_t Growth(uint8_t t) {
       return 1;
   }
 }
+
+namespace {
 
 // Whether a tile moves up a class at this round end, by variant and life left.
 bool AgesNow(uint8_t t, uint8_t life) {

@@ -109,6 +109,9 @@ bool Fight(TCell& attacker, TCell& target, uint8_t newOwner);
 // WarningStarts) to `events` when given.
 void EndRound(Match& match, Events* events);
 
+// Snakes an owned tile gains at a round end, by its variant (terrain mod 3).
+uint8_t Growth(uint8_t terrain);
+
 // The neighbours of (x, y) inside a board of columns x rows, in the order
 // above; returns how many were written.
 int Neighbours(TCellPos cell, int columns, int rows, TCellPos out[6]);
