@@ -2,7 +2,7 @@
 # The level editor in a real window: shrink the grid with the spin arrows,
 # paint tiles in two classes and variants, place both starts, save with
 # Ctrl+S through the file dialog, play a game on the saved level, and leave
-# an unsaved change with Esc and Yes.
+# an unsaved change with Esc and Yes (Enter there answers No).
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/probe.sh"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -95,7 +95,12 @@ cp "$E2E_WORK/last.png" "$E2E_WORK/painted.png"
 xdotool key Escape
 wait_until dialog_shown || fail "left unsaved changes without asking"
 cp "$E2E_WORK/last.png" "${E2E_KEEP:-$E2E_WORK}/editor-unsaved.png"
-xdotool key Return
+xdotool key Return  # Enter answers No where Yes would lose work
+shot 0.5
+on_menu && fail "Enter threw the unsaved changes away"
+xdotool key Escape
+wait_until dialog_shown || fail "no question on the second Esc"
+xdotool key y
 wait_until on_menu || fail "not on the menu after Esc and Yes"
 
 xdotool key Escape
