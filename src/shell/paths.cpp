@@ -25,8 +25,8 @@ std::string Home() {
   return "/tmp";
 }
 
-// An XDG base folder: the variable when it holds an absolute path (the
-// specification ignores relative ones), else the default under the home folder.
+// An XDG base folder: the variable when it holds an absolute path (XDG
+// base-directory rules ignore relative ones), else the default under the home folder.
 std::string XdgHome(const char* variable, const char* fallback) {
   if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
   return Home() + "/" + fallback;
