@@ -13,10 +13,13 @@ const tk::Point kElementSize{40, 24}, kTerrainSize{64, 64}, kWarnSize{32, 32}, k
 
 // Creates the slot's picture first, so a failed load leaves an empty picture
 // in its slot and every later slot unfilled. Pictures are found in the data
-// folder, never in the current one.
+// folder, never in the current one. Each file is checked now, so a missing or
+// damaged picture still stops the start naming it; its pixels are read when it
+// is first drawn, so the menu appears without waiting for the game's and the
+// tutorial's pictures.
 void Load(PBitmap& slot, const std::string& path, tk::Point size, bool keyed) {
   slot = std::make_unique<tk::Bitmap>();
-  slot->LoadFromFile(path, size);
+  slot->LoadFromFileLater(path, size);
   if (keyed) slot->SetTransparent(true, tk::clKeyGreen);
 }
 

@@ -347,48 +347,94 @@ Bitmap::~Bitmap() {
   FreeFrameSurface(surface_);
 }
 
-void Bitmap::LoadFromFile(const std::string& path, Point expectedSize) {
-  // Mended: opened without blocking and only as a regular file, so a FIFO cannot hang start-up.
-  const int fd = OpenRegularFile(path);
-  if (fd < 0) throw Error("Cannot open file \"" + path + "\".");
-  struct Closer {
-    int fd;
-    ~Closer() { close(fd); }
-  } closer{fd};
-  auto refuse = [&](const std::string& why) { return Error("The picture \"" + path + "\" is " + why + "."); };
-  struct stat st {};
-  if (fstat(fd, &st) != 0) throw Error("Cannot open file \"" + path + "\".");
-  uint8_t head[54];
-  const size_t got = size_t(std::min<off_t>(st.st_size, sizeof head));
+namespace {
+
+// An open picture file whose header has been checked against the file and the size it must have.
+struct CheckedBmp {
+  int fd = -1;
   BmpHeader bmp;
-  if (!ReadFully(fd, head, got)) throw refuse("damaged or not a bitmap");
-  if (const std::string why = CheckBmpHeader(head, got, uint64_t(st.st_size), expectedSize, bmp);
-      !why.empty()) {
-    throw refuse(why);
+  uint8_t head[54] = {};
+  ~CheckedBmp() {
+    if (fd >= 0) close(fd);
   }
+};
+
+Error Refuse(const std::string& path, const std::string& why) {
+  return Error("The picture \"" + path + "\" is " + why + ".");
+}
+
+// Throws tk::Error naming the file, before anything is allocated for its pixels.
+void OpenChecked(const std::string& path, Point expectedSize, CheckedBmp& file) {
+  // Mended: opened without blocking and only as a regular file, so a FIFO cannot hang start-up.
+  file.fd = OpenRegularFile(path);
+  if (file.fd < 0) throw Error("Cannot open file \"" + path + "\".");
+  struct stat st {};
+  if (fstat(file.fd, &st) != 0) throw Error("Cannot open file \"" + path + "\".");
+  const size_t got = size_t(std::min<off_t>(st.st_size, sizeof file.head));
+  if (!ReadFully(file.fd, file.head, got)) throw Refuse(path, "damaged or not a bitmap");
+  if (const std::string why = CheckBmpHeader(file.head, got, uint64_t(st.st_size), expectedSize, file.bmp);
+      !why.empty()) {
+    throw Refuse(path, why);
+  }
+}
+
+// The picture's pixels in the frame's format; throws tk::Error naming the file.
+SDL_Surface* Decode(const std::string& path, CheckedBmp& file) {
+  const BmpHeader& bmp = file.bmp;
   std::unique_ptr<uint8_t[]> bytes(new uint8_t[bmp.needed + 1]);  // uninitialised: every byte is read over
   bytes[bmp.needed] = 0;
-  std::memcpy(bytes.get(), head, sizeof head);
-  if (!ReadFully(fd, bytes.get() + sizeof head, bmp.needed - sizeof head))
-    throw refuse("damaged or not a bitmap");
+  std::memcpy(bytes.get(), file.head, sizeof file.head);
+  if (!ReadFully(file.fd, bytes.get() + sizeof file.head, bmp.needed - sizeof file.head))
+    throw Refuse(path, "damaged or not a bitmap");
 
   SDL_Surface* converted = nullptr;
   if (bmp.bits == 24 && bmp.compression == 0) {
     converted = LoadPlain24BitBmp(bytes.get(), bmp);
   } else {
     SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.get(), int(bmp.needed)), 1);
-    if (!loaded) throw refuse("damaged or not a bitmap");
+    if (!loaded) throw Refuse(path, "damaged or not a bitmap");
     converted = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
     SDL_FreeSurface(loaded);
   }
-  if (!converted) throw refuse("could not be converted");
+  if (!converted) throw Refuse(path, "could not be converted");
+  return converted;
+}
+
+}  // namespace
+
+void Bitmap::LoadFromFile(const std::string& path, Point expectedSize) {
+  CheckedBmp file;
+  OpenChecked(path, expectedSize, file);
+  Adopt(Decode(path, file));
+}
+
+void Bitmap::LoadFromFileLater(const std::string& path, Point expectedSize) {
+  CheckedBmp file;
+  OpenChecked(path, expectedSize, file);
+  FreeFrameSurface(surface_);
+  surface_ = nullptr;
+  const int rows = file.bmp.height < 0 ? -file.bmp.height : file.bmp.height;
+  pending_ = std::make_unique<Pending>(Pending{path, Point{file.bmp.width, rows}});
+}
+
+void Bitmap::LoadPending() const {
+  if (!pending_) return;
+  const std::unique_ptr<Pending> pending = std::move(pending_);
+  CheckedBmp file;
+  OpenChecked(pending->path, pending->size, file);
+  const_cast<Bitmap*>(this)->Adopt(Decode(pending->path, file));
+}
+
+void Bitmap::Adopt(SDL_Surface* converted) {
   FreeFrameSurface(surface_);
   surface_ = converted;
+  pending_.reset();
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-  if (transparent_) SetTransparent(true);
+  if (transparent_) SetTransparent(true, key_);
 }
 
 void Bitmap::SetSize(int width, int height) {
+  pending_.reset();
   FreeFrameSurface(surface_);
   surface_ = NewFrameSurface(width, height, true);
   if (!surface_) throw Error(std::string("Cannot create a picture: ") + SDL_GetError());
@@ -397,11 +443,13 @@ void Bitmap::SetSize(int width, int height) {
 
 void Bitmap::SetTransparent(bool on, Color key) {
   transparent_ = on;
+  key_ = key;
   if (!surface_) return;
   SDL_SetColorKey(surface_, on ? (SDL_TRUE | SDL_RLEACCEL) : SDL_FALSE, MapColor(surface_, key));
 }
 
 void Bitmap::SetOpacity(uint8_t alpha) {
+  LoadPending();
   if (!surface_) return;
   // Set once for good: switching a keyed run-length picture between blended and
   // plain draws loses its key.
@@ -410,14 +458,14 @@ void Bitmap::SetOpacity(uint8_t alpha) {
 }
 
 int Bitmap::Width() const {
-  return surface_ ? surface_->w : 0;
+  return pending_ ? pending_->size.X : surface_ ? surface_->w : 0;
 }
 int Bitmap::Height() const {
-  return surface_ ? surface_->h : 0;
+  return pending_ ? pending_->size.Y : surface_ ? surface_->h : 0;
 }
 
 bool Bitmap::SaveToFile(const std::string& path) const {
-  return SaveFrame(surface_, path);
+  return SaveFrame(Surface(), path);
 }
 
 bool SaveFrame(SDL_Surface* surface_, const std::string& path) {

@@ -63,6 +63,9 @@ class Bitmap {
   // Throws tk::Error naming the file when it is missing, not a regular file, not a picture, or not of
   // `expectedSize` (unless that is {0, 0}); checked before anything is allocated.
   void LoadFromFile(const std::string& path, Point expectedSize = {});
+  // The same checks now, with the same errors; the pixels are read at the first use of the picture.
+  // For large pictures that may never be shown in a run, so they cost nothing at start-up.
+  void LoadFromFileLater(const std::string& path, Point expectedSize = {});
   void SetSize(int width, int height);
   void SetTransparent(bool on, Color key = clKeyGreen);
   // Every later draw of the picture lets the canvas show through: 0 invisible, 255 opaque.
@@ -70,17 +73,36 @@ class Bitmap {
   bool Transparent() const { return transparent_; }
   int Width() const;
   int Height() const;
-  bool Empty() const { return surface_ == nullptr; }
-  Canvas& GetCanvas() { return canvas_; }
-  const Canvas& GetCanvas() const { return canvas_; }
-  SDL_Surface* Surface() const { return surface_; }
+  bool Empty() const { return surface_ == nullptr && !pending_; }
+  Canvas& GetCanvas() {
+    LoadPending();
+    return canvas_;
+  }
+  const Canvas& GetCanvas() const {
+    LoadPending();
+    return canvas_;
+  }
+  SDL_Surface* Surface() const {
+    LoadPending();
+    return surface_;
+  }
   // Writes the picture as a 24-bit BMP; false on failure.
   bool SaveToFile(const std::string& path) const;
 
  private:
-  SDL_Surface* surface_ = nullptr;
+  struct Pending {
+    std::string path;
+    Point size;
+  };
+  void LoadPending() const;
+  void Adopt(SDL_Surface* converted);
+
+  // Mutable: a picture loaded later is read in by whichever use comes first, const or not.
+  mutable SDL_Surface* surface_ = nullptr;
+  mutable std::unique_ptr<Pending> pending_;
   Canvas canvas_{surface_};
   bool transparent_ = false;
+  Color key_ = clKeyGreen;
 };
 
 // Writes a frame (for example Application::ComposeFrame) as a 24-bit BMP.

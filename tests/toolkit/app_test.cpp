@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,43 @@ TEST(CanvasPixels, AKeyedPictureCanBeReadAfterItWasDrawn) {
   EXPECT_EQ(picture.GetCanvas().Pixel(0, 0), tk::clKeyGreen);
   EXPECT_EQ(target.GetCanvas().Pixel(3, 3), (tk::Color{200, 10, 20}));
   EXPECT_EQ(target.GetCanvas().Pixel(2, 2), tk::clBlack);  // the key left the target as it was
+}
+
+// A picture read later is checked at once like any other, and drawn the same when first used; if its
+// file went away in between, that first use names it.
+TEST(CanvasPixels, APictureReadLaterIsCheckedNowAndDrawnTheSame) {
+  const std::string path = ::testing::TempDir() + "later.bmp";
+  tk::Bitmap source;
+  source.SetSize(6, 5);
+  source.GetCanvas().Brush.Colour = tk::Color{10, 120, 230};
+  source.GetCanvas().FillRect(tk::Rect{0, 0, 6, 5});
+  source.GetCanvas().Brush.Colour = tk::clKeyGreen;
+  source.GetCanvas().FillRect(tk::Rect{2, 2, 4, 4});
+  ASSERT_TRUE(source.SaveToFile(path));
+
+  EXPECT_THROW(tk::Bitmap().LoadFromFileLater(path, tk::Point{7, 5}), tk::Error) << "wrong size, now";
+  EXPECT_THROW(tk::Bitmap().LoadFromFileLater(path + ".missing"), tk::Error) << "missing, now";
+
+  tk::Bitmap later, target;
+  later.LoadFromFileLater(path, tk::Point{6, 5});
+  later.SetTransparent(true);
+  EXPECT_FALSE(later.Empty());
+  EXPECT_EQ(later.Width(), 6);
+  EXPECT_EQ(later.Height(), 5);
+  target.SetSize(6, 5);
+  target.GetCanvas().Draw(0, 0, later);
+  EXPECT_EQ(target.GetCanvas().Pixel(0, 0), (tk::Color{10, 120, 230}));
+  EXPECT_EQ(target.GetCanvas().Pixel(2, 2), tk::clBlack) << "the key colour is left out";
+
+  tk::Bitmap gone;
+  gone.LoadFromFileLater(path, tk::Point{6, 5});
+  std::remove(path.c_str());
+  try {
+    target.GetCanvas().Draw(0, 0, gone);
+    ADD_FAILURE() << "no error for a picture whose file went away";
+  } catch (const tk::Error& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
