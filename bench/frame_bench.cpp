@@ -41,7 +41,12 @@ void RunFrames(benchmark::State& state, BenchGame& game, const char* name) {
   if (const char* dir = std::getenv("KESSARINE_BENCH_SHOTS")) {
     game.Form().Client().SaveToFile(std::string(dir) + "/" + name + ".bmp");
   }
-  for (auto _ : state) game.Form().FrameTimerTimer();
+  for (auto _ : state) {
+    // A still screen (menu, tutorial) is not composed again while nothing changes; forgetting the last
+    // one measures the frame the player sees after a change, not an empty call.
+    game.Form().ComposeStillScreenAgain();
+    game.Form().FrameTimerTimer();
+  }
 }
 
 void BM_FrameMenu(benchmark::State& state) {

@@ -134,6 +134,8 @@ class TForm1 : public tk::Form {
                       uint8_t NewOwner);
   void GrafikModus();
   void FormDestroy();
+  // The next frame composes the screen in full even if it is a still one that did not change.
+  void ComposeStillScreenAgain() { LastStillScreen.reset(); }
   void FrameTimerTimer();
   void FormKeyDown(uint16_t& Key, tk::ShiftState Shift);
   void FormMouseMove(tk::ShiftState Shift, int X, int Y);
