@@ -3,7 +3,7 @@
 
 #include "game/match.h"
 #include "shell/form.h"
-#include "shell/saves_folder.h"
+#include "shell/paths.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ void TForm1::LevelStart() {
     path = Game.LevelFileName.empty() ? std::string("(edited level)") : Game.LevelFileName;
   } else {
     OpenLevel.Filter = texts::kStartFilter;
-    MakeSavedGamesFolder();
-    OpenLevel.FilterFolders = {OpenLevel.InitialDir, SavedGamesFolder()};
+    paths::MakeFolder(paths::SavesDir());
+    OpenLevel.FilterFolders = {OpenLevel.InitialDir, paths::SavesDir()};
     const bool chosen = OpenLevel.Execute();
     OpenLevel.Filter = texts::kLevelFilter;
     OpenLevel.FilterFolders.clear();

@@ -5,7 +5,7 @@
 #include "game/saved_game.h"
 #include "map/level_io.h"
 #include "shell/form.h"
-#include "shell/saves_folder.h"
+#include "shell/paths.h"
 #include "toolkit/platform.h"
 
 bool TForm1::SaveGame(const std::string& FileName) {
@@ -22,8 +22,8 @@ bool TForm1::SaveGame(const std::string& FileName) {
 }
 
 void TForm1::SaveGameAs() {
-  MakeSavedGamesFolder();
-  SaveGameDialog.InitialDir = SavedGamesFolder();
+  paths::MakeFolder(paths::SavesDir());
+  SaveGameDialog.InitialDir = paths::SavesDir();
   if (!SaveGameDialog.Execute()) return;
   if (tk::FileExists(SaveGameDialog.FileName) &&
       Ask(texts::kGameOverwrite, texts::kContinue, tk::Buttons::YesNo) != tk::ModalResult::Yes) {
@@ -33,8 +33,8 @@ void TForm1::SaveGameAs() {
 }
 
 void TForm1::AutoSave(bool quiet) {
-  const std::string path = SavedGamesFolder() + "/" + texts::kAutosaveFile;
-  if (MakeSavedGamesFolder() && SaveGame(path)) return;
+  const std::string path = paths::SavesDir() + "/" + texts::kAutosaveFile;
+  if (paths::MakeFolder(paths::SavesDir()) && SaveGame(path)) return;
   if (quiet) {
     std::fprintf(stderr, "%s %s\n", texts::kGameSaveFailed, path.c_str());
   } else {

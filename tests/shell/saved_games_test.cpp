@@ -9,7 +9,7 @@
 
 #include "game/saved_game.h"
 #include "input/play_fixture.h"
-#include "shell/saves_folder.h"
+#include "shell/paths.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class SavedGamesTest : public PlayTest {
   void TearDown() override {
     std::error_code ec;
     fs::remove(LevelPath(), ec);
-    fs::remove_all(SavedGamesFolder(), ec);
+    fs::remove_all(paths::SavesDir(), ec);
   }
 
   game::Match Now() { return Form().MatchFromGame(); }
@@ -110,7 +110,7 @@ TEST_F(SavedGamesTest, SavedThroughTheDialogAndResumedFromStartGameIsTheSameGame
     const std::string path = SavePath("resume") + ".kgs";
     ClearOutput();
     Script("dialog " + path + "\nkey 83 ctrl\n");
-    EXPECT_NE(Output().find("\"kind\": \"save\", \"initialdir\": " + std::string("\"") + SavedGamesFolder()),
+    EXPECT_NE(Output().find("\"kind\": \"save\", \"initialdir\": " + std::string("\"") + paths::SavesDir()),
               std::string::npos)
         << Output();
     ASSERT_TRUE(fs::exists(path));
@@ -151,7 +151,7 @@ TEST_F(SavedGamesTest, AnUnsoundSavedGameIsRefusedWithABoxAndChangesNothing) {
 }
 
 TEST_F(SavedGamesTest, LeavingOrClosingDuringAGameWritesTheAutosave) {
-  const std::string autosave = SavedGamesFolder() + "/autosave.kgs";
+  const std::string autosave = paths::SavesDir() + "/autosave.kgs";
   for (const bool closing : {false, true}) {
     SCOPED_TRACE(closing ? "closing the window" : "Esc, Yes");
     fs::remove(autosave);
