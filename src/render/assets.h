@@ -23,5 +23,5 @@ struct TAssets {
   // of the cell under the pointer, of the two starts, and of cells a check found wrong.
   PBitmap HoleOutline, HoverOutline, StartOutline[2], CheckOutline;
   PBitmap PreviewBmp[9];  // the neutral tiles, see-through, for the brush under the pointer
-  PBitmap GearBmp[2];  // the options gear: 0 normal, 1 lit
+  PBitmap GearBmp[2];     // the options gear: 0 normal, 1 lit
 };

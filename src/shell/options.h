@@ -16,7 +16,8 @@ inline constexpr uint16_t kKeyO = 'O', kKeyM = 'M';
 // The gear in the menu's lower right corner, inside the background's frame.
 inline tk::Rect GearRect(int screenW, int screenH) {
   constexpr int kInset = 40;
-  return tk::Rect{screenW - kGearSize - kInset, screenH - kGearSize - kInset, screenW - kInset, screenH - kInset};
+  return tk::Rect{screenW - kGearSize - kInset, screenH - kGearSize - kInset, screenW - kInset,
+                  screenH - kInset};
 }
 // A row of the screen; the last one is the Back button.
 inline tk::Rect RowRect(int row, int screenW, int) {

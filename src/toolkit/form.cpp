@@ -26,10 +26,16 @@ void Form::CopyToWindow(int x, int y, const Canvas& source, const Rect& src) {
   ++clientVersion_;
 }
 
-void Form::Close() { app_.Terminate(); }
+void Form::Close() {
+  app_.Terminate();
+}
 
-Control::Control(Form& owner) : owner_(owner) { owner_.controls_.push_back(this); }
+Control::Control(Form& owner) : owner_(owner) {
+  owner_.controls_.push_back(this);
+}
 
-Control::~Control() { std::erase(owner_.controls_, this); }
+Control::~Control() {
+  std::erase(owner_.controls_, this);
+}
 
 }  // namespace tk

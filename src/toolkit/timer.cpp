@@ -9,7 +9,9 @@ Timer::Timer(Application& app, uint32_t interval, bool enabled) : app_(app), int
   SetEnabled(enabled);
 }
 
-Timer::~Timer() { app_.Unregister(this); }
+Timer::~Timer() {
+  app_.Unregister(this);
+}
 
 void Timer::SetInterval(uint32_t ms) {
   interval_ = ms;

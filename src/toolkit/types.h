@@ -28,7 +28,7 @@ struct Point {
 struct Rect {
   int Left = 0;
   int Top = 0;
-  int Right = 0;  // exclusive
+  int Right = 0;   // exclusive
   int Bottom = 0;  // exclusive
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }

@@ -64,7 +64,8 @@ class Scene {
         const tk::Color want = pixels_[Index(x, y)];
         const tk::Color got = frame.Pixel(x, y);
         if (want == got) continue;
-        if (++misses <= 5) first << "\n  at (" << x << ", " << y << ") want " << Rgb(want) << " got " << Rgb(got);
+        if (++misses <= 5)
+          first << "\n  at (" << x << ", " << y << ") want " << Rgb(want) << " got " << Rgb(got);
       }
     }
     if (misses == 0) return ::testing::AssertionSuccess();
