@@ -110,6 +110,59 @@ double BestAttack(const game::Match& m, uint8_t attacker, const Side& side, int 
   return best;
 }
 
+// Fresh land each side reaches first: a breadth-first walk from every tile
+// that outlives the coming round end, through unowned tiles, up to `reach`
+// steps. A side walled into a pocket of spent land dies however many snakes
+// it holds, and no one attack shows that.
+void Space(const game::Match& m, const Side* sides, int reach, int out[3]) {
+  thread_local std::vector<uint8_t> claim;  // 0 unseen, 1 or 2 its side, 3 both at once
+  thread_local std::vector<int> frontier, next;
+  thread_local std::vector<int> touched;
+  thread_local std::vector<uint16_t> stepOf;  // the step a tile was first reached in
+  const int total = m.Columns() * m.Rows(), rows = m.Rows(), columns = m.Columns();
+  if (int(claim.size()) < total) claim.assign(size_t(total), 0), stepOf.assign(size_t(total), 0);
+  const TCell* cells = m.Board[0];
+  frontier.clear();
+  touched.clear();
+  for (int p = 1; p <= 2; ++p) {
+    for (const int i : sides[p].Tiles) {
+      if (LifeAfter(cells[i]) == 0) continue;
+      claim[size_t(i)] = uint8_t(p);
+      stepOf[size_t(i)] = 0;
+      touched.push_back(i);
+      frontier.push_back(i);
+    }
+  }
+  out[1] = out[2] = 0;
+  for (int step = 0; step < reach && !frontier.empty(); ++step) {
+    next.clear();
+    for (const int i : frontier) {
+      const uint8_t from = claim[size_t(i)];
+      if (from == 3) continue;
+      TCellPos around[6];
+      const int n = game::Neighbours({uint16_t(i / rows), uint16_t(i % rows)}, columns, rows, around);
+      for (int k = 0; k < n; ++k) {
+        const int j = around[k].X * rows + around[k].Y;
+        const TCell& t = cells[j];
+        if (t.Terrain == 0 || t.Owner != 0) continue;
+        uint8_t& c = claim[size_t(j)];
+        if (c == 0) {
+          c = from;
+          stepOf[size_t(j)] = uint16_t(step + 1);
+          touched.push_back(j);
+          next.push_back(j);
+        } else if (c != from && c != 3 && size_t(j) < stepOf.size() && stepOf[size_t(j)] == step + 1) {
+          c = 3;  // reached by both in the same step: nobody's
+        }
+      }
+    }
+    for (const int j : next)
+      if (claim[size_t(j)] <= 2) ++out[claim[size_t(j)]];
+    frontier.swap(next);
+  }
+  for (const int i : touched) claim[size_t(i)] = 0;
+}
+
 }  // namespace
 
 double Evaluate(const game::Match& m, uint8_t me, const Weights& w) {
@@ -140,6 +193,11 @@ double Evaluate(const game::Match& m, uint8_t me, const Weights& w) {
     const double sign = p == me ? 1 : -1;
     if (later[p] == 0) score -= sign * kWin / 200;  // all its land runs out at the round end
     if (later[p] == 1) score -= sign * kLastTiles;
+  }
+  if (w.Space > 0) {
+    int space[3];
+    Space(m, sides, w.Reach, space);
+    score += w.Space * (space[me] - space[them]);
   }
   if (w.Threats) {
     const uint8_t mover = m.Player, waiting = uint8_t(3 - m.Player);

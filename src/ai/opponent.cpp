@@ -44,6 +44,8 @@ struct Tuning {
   int Budget = 40000;
   double Ours = 0.8, Theirs = 0.3;
   int Alone = 3, Before = 3, After = 3;
+  double Space = 0;
+  int Reach = 10;
   Tuning() {
     auto get = [](const char* n, auto& v) {
       if (const char* e = std::getenv(n)) v = std::remove_reference_t<decltype(v)>(std::atof(e));
@@ -59,6 +61,8 @@ struct Tuning {
     get("KT_ALONE", Alone);
     get("KT_BEFORE", Before);
     get("KT_AFTER", After);
+    get("KT_SPACE", Space);
+    get("KT_REACH", Reach);
   }
 };
 const Tuning& Tune() {
@@ -159,7 +163,7 @@ Turn SearchTurn(const game::Match& m, bool hard, TRandom& random) {
     return turns[PickBest(scores, random)];
   }
   const Tuning& t = Tune();
-  Searcher s{me, Weights{true, t.Ours, t.Theirs}, TurnLimits{true, t.Before, t.After, t.Alone}};
+  Searcher s{me, Weights{true, t.Ours, t.Theirs, t.Space, t.Reach}, TurnLimits{true, t.Before, t.After, t.Alone}};
   std::vector<Turn> turns;
   std::vector<game::Match> boards;
   std::vector<double> values;

@@ -42,6 +42,8 @@ struct Weights {
   bool Threats = true;
   double Ours = 0.8;    // share of the opponent's best next attack counted against us
   double Theirs = 0.3;  // share of our best next attack counted for us
+  double Space = 0;     // per fresh tile a side reaches before the other
+  int Reach = 10;       // steps the race for fresh land looks ahead
 };
 double Evaluate(const game::Match& match, uint8_t player, const Weights& weights);
 
