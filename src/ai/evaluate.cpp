@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "ai/search.h"
@@ -13,6 +12,10 @@ constexpr double kGrowth = 0.8;  // per snake a tile will still grow (up to kLoo
 constexpr int kLookAhead = 4;
 constexpr double kDoomed = 0.6;    // snakes on a tile in its last round are worth less
 constexpr double kLastTiles = 40;  // having only one tile left is close to losing
+// A tile with this much life or less, once taken, is gone before its taker
+// can attack from it again (two round ends at most): the race for fresh land
+// cannot pass it.
+constexpr int kShortLived = 2;
 
 // The core's own growth rule, as a plain number for the sums below.
 int Growth(uint8_t terrain) {
@@ -111,22 +114,11 @@ double BestAttack(const game::Match& m, uint8_t attacker, const Side& side, int 
   return best;
 }
 
-int SpaceWall() {
-  static const int v = std::getenv("KT_WALL") ? std::atoi(std::getenv("KT_WALL")) : -1;
-  return v;
-}
-bool SpaceWeighted() {
-  static const bool v = std::getenv("KT_SPACEW") && std::atoi(std::getenv("KT_SPACEW"));
-  return v;
-}
-
 // Fresh land each side reaches first: a breadth-first walk from every tile
 // that outlives the coming round end, through unowned tiles, up to `reach`
 // steps. A side walled into a pocket of spent land dies however many snakes
 // it holds, and no one attack shows that.
-void Space(const game::Match& m, const Side* sides, int reach, double out[3]) {
-  const int kSpaceWall = SpaceWall();
-  const bool weighted = SpaceWeighted();
+void Space(const game::Match& m, const Side* sides, int reach, int out[3]) {
   thread_local std::vector<uint8_t> claim;  // 0 unseen, 1 or 2 its side, 3 both at once
   thread_local std::vector<int> frontier, next;
   thread_local std::vector<int> touched;
@@ -156,7 +148,7 @@ void Space(const game::Match& m, const Side* sides, int reach, double out[3]) {
       for (int k = 0; k < n; ++k) {
         const int j = around[k].X * rows + around[k].Y;
         const TCell& t = cells[j];
-        if (t.Terrain == 0 || t.Owner != 0 || t.Life <= kSpaceWall) continue;
+        if (t.Terrain == 0 || t.Owner != 0 || t.Life <= kShortLived) continue;
         uint8_t& c = claim[size_t(j)];
         if (c == 0) {
           c = from;
@@ -169,8 +161,7 @@ void Space(const game::Match& m, const Side* sides, int reach, double out[3]) {
       }
     }
     for (const int j : next)
-      if (claim[size_t(j)] <= 2)
-        out[claim[size_t(j)]] += weighted ? LandValue(cells[j].Terrain, cells[j].Life - 1) / kTile : 1.0;
+      if (claim[size_t(j)] <= 2) ++out[claim[size_t(j)]];
     frontier.swap(next);
   }
   for (const int i : touched) claim[size_t(i)] = 0;
@@ -208,7 +199,7 @@ double Evaluate(const game::Match& m, uint8_t me, const Weights& w) {
     if (later[p] == 1) score -= sign * kLastTiles;
   }
   if (w.Space > 0) {
-    double space[3];
+    int space[3];
     Space(m, sides, w.Reach, space);
     score += w.Space * (space[me] - space[them]);
   }

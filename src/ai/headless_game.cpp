@@ -1,9 +1,6 @@
 #include "ai/headless_game.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace ai {
 
@@ -32,27 +29,6 @@ GameResult PlayGame(const level::LevelData& level, Strength p1, Strength p2, uin
       record->Record(std::move(before), c);
     }
     game::Apply(m, c, nullptr);
-    if (std::getenv("KT_TRACE")) {
-      auto name = [](const game::Command& k) {
-        const char* n[] = {"att", "swp", "pick", "drop", "back", "end"};
-        return std::string(n[int(k.Kind)]) + "(" + std::to_string(k.A.X) + "," + std::to_string(k.A.Y) + ")" +
-               (k.Kind == game::CommandKind::Attack || k.Kind == game::CommandKind::Exchange
-                    ? "(" + std::to_string(k.B.X) + "," + std::to_string(k.B.Y) + ")"
-                    : "");
-      };
-      std::fprintf(stderr, "%s ", name(c).c_str());
-      if (c.Kind == game::CommandKind::EndTurn) {
-        int t[3] = {0, 0, 0}, u[3] = {0, 0, 0};
-        for (int x = 0; x < m.Columns(); ++x)
-          for (int y = 0; y < m.Rows(); ++y)
-            if (m.Board[x][y].Terrain && m.Board[x][y].Owner) {
-              ++t[m.Board[x][y].Owner];
-              u[m.Board[x][y].Owner] += m.Board[x][y].Units;
-            }
-        std::fprintf(stderr, "| p%d(%s) r%d tiles %d/%d units %d/%d\n", side, Name(side == 1 ? p1 : p2), m.Round,
-                     t[1], t[2], u[1], u[2]);
-      }
-    }
   }
   result.Winner = m.Over ? m.Winner : 0;
   result.RoundLimit = !m.Over;

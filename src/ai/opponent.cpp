@@ -1,8 +1,6 @@
 #include "ai/opponent.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <type_traits>
 
 #include "ai/search.h"
 
@@ -12,10 +10,6 @@ namespace {
 
 using game::Command;
 using game::CommandKind;
-
-// Hard looks at the best few of its own turns in full, each against every
-// reply the opponent would consider. The limit is counted in positions, not
-// time, so a turn is the same on every machine.
 
 // Attacks that take their target, with the snakes the attacker keeps.
 std::vector<std::pair<Command, int>> WinningAttacks(const game::Match& m) {
@@ -38,37 +32,15 @@ size_t PickBest(const std::vector<double>& scores, TRandom& random) {
   return tied[random.R(uint32_t(tied.size()))];
 }
 
-struct Tuning {
-  int Depth = 2;
-  int Width[6] = {8, 1000, 8, 8, 8, 8};  // turns searched further at each ply from the root
-  int Budget = 40000;
-  double Ours = 0.8, Theirs = 0.3;
-  int Alone = 3, Before = 3, After = 3;
-  double Space = 0;
-  int Reach = 10;
-  Tuning() {
-    auto get = [](const char* n, auto& v) {
-      if (const char* e = std::getenv(n)) v = std::remove_reference_t<decltype(v)>(std::atof(e));
-    };
-    get("KT_DEPTH", Depth);
-    get("KT_W0", Width[0]);
-    get("KT_W1", Width[1]);
-    get("KT_W2", Width[2]);
-    get("KT_W3", Width[3]);
-    get("KT_BUDGET", Budget);
-    get("KT_OURS", Ours);
-    get("KT_THEIRS", Theirs);
-    get("KT_ALONE", Alone);
-    get("KT_BEFORE", Before);
-    get("KT_AFTER", After);
-    get("KT_SPACE", Space);
-    get("KT_REACH", Reach);
-  }
-};
-const Tuning& Tune() {
-  static const Tuning t;
-  return t;
-}
+// Hard's search: whole turns to kDepth plies (its own turn, the reply, ...),
+// the best kWidth of its own turns by a first look searched further and every
+// reply considered. kDepth 3 was measured and played no better at eight
+// times the work. The limit is counted in positions, not time, so a turn is
+// the same on every machine.
+constexpr int kDepth = 2;
+constexpr size_t kWidth = 8;
+constexpr int kNodeBudget = 40000;
+constexpr Weights kHardWeights{true, 0.8, 0.3, 5.0, 6};
 
 // Alpha-beta over whole turns, valued for the root player throughout.
 struct Searcher {
@@ -99,10 +71,10 @@ struct Searcher {
     });
   }
 
-  double Search(const game::Match& m, int ply, int depth, double alpha, double beta) {
+  double Search(const game::Match& m, int depth, double alpha, double beta) {
     if (m.Over || depth == 0) return Evaluate(m, Root, W);
     const bool mine = m.Player == Root;
-    if (depth == 1 || Nodes >= Tune().Budget) {
+    if (depth == 1 || Nodes >= kNodeBudget) {
       // The last ply: every turn valued as it stands, stopping once one
       // makes this position no better for the player above than one in hand.
       std::vector<Turn> turns;
@@ -127,12 +99,11 @@ struct Searcher {
     std::vector<size_t> order;
     Children(m, turns, boards, values, order);
     double best = mine ? -4 * kWin : 4 * kWin;
-    const size_t width = size_t(Tune().Width[std::min(ply, 5)]);
+    const size_t width = mine ? kWidth : order.size();
     for (size_t k = 0; k < order.size(); ++k) {
       const size_t i = order[k];
       double v = values[i];
-      if (k < width && !boards[i].Over && Nodes < Tune().Budget)
-        v = Search(boards[i], ply + 1, depth - 1, alpha, beta);
+      if (k < width && !boards[i].Over && Nodes < kNodeBudget) v = Search(boards[i], depth - 1, alpha, beta);
       if (mine) {
         best = std::max(best, v);
         alpha = std::max(alpha, v);
@@ -162,20 +133,19 @@ Turn SearchTurn(const game::Match& m, bool hard, TRandom& random) {
     }
     return turns[PickBest(scores, random)];
   }
-  const Tuning& t = Tune();
-  Searcher s{me, Weights{true, t.Ours, t.Theirs, t.Space, t.Reach}, TurnLimits{true, t.Before, t.After, t.Alone}};
+  Searcher s{me, kHardWeights, TurnLimits{}};
   std::vector<Turn> turns;
   std::vector<game::Match> boards;
   std::vector<double> values;
   std::vector<size_t> order;
   s.Children(m, turns, boards, values, order);
-  if (t.Depth <= 1) return turns[PickBest(values, random)];
+
   std::vector<double> deep(turns.size(), -4 * kWin);
   double best = -4 * kWin;
-  for (size_t k = 0; k < order.size() && k < size_t(t.Width[0]); ++k) {
+  for (size_t k = 0; k < order.size() && k < kWidth; ++k) {
     const size_t i = order[k];
     double v = values[i];
-    if (!boards[i].Over && s.Nodes < t.Budget) v = s.Search(boards[i], 1, t.Depth - 1, best - 1e-9, 4 * kWin);
+    if (!boards[i].Over && s.Nodes < kNodeBudget) v = s.Search(boards[i], kDepth - 1, best - 1e-9, 4 * kWin);
     deep[i] = v;
     best = std::max(best, v);
   }
