@@ -11,12 +11,6 @@ namespace {
 using game::Command;
 using game::CommandKind;
 
-// Hard looks at the best few of its own turns in full, each against every
-// reply the opponent would consider. The limit is counted in positions, not
-// time, so a turn is the same on every machine.
-constexpr int kRepliesChecked = 8;
-constexpr int kNodeBudget = 40000;
-
 // Attacks that take their target, with the snakes the attacker keeps.
 std::vector<std::pair<Command, int>> WinningAttacks(const game::Match& m) {
   std::vector<std::pair<Command, int>> out;
@@ -38,53 +32,122 @@ size_t PickBest(const std::vector<double>& scores, TRandom& random) {
   return tied[random.R(uint32_t(tied.size()))];
 }
 
+// Hard's search: whole turns to kDepth plies (its own turn, the reply, ...),
+// the best kWidth of its own turns by a first look searched further and every
+// reply considered. kDepth 3 was measured and played no better at eight
+// times the work. The limit is counted in positions, not time, so a turn is
+// the same on every machine.
+constexpr int kDepth = 2;
+constexpr size_t kWidth = 8;
+constexpr int kNodeBudget = 40000;
+constexpr Weights kHardWeights{true, 0.8, 0.3, 5.0, 6};
+
+// Alpha-beta over whole turns, valued for the root player throughout.
+struct Searcher {
+  uint8_t Root;
+  Weights W;
+  TurnLimits Limits;
+  int Nodes = 0;
+
+  // The turns from `m` with their boards and first values, best first for the mover.
+  void Children(const game::Match& m, std::vector<Turn>& turns, std::vector<game::Match>& boards,
+                std::vector<double>& values, std::vector<size_t>& order) {
+    const uint8_t mover = m.Player;
+    const Weights w = W;
+    ListTurns(
+        m, Limits, [mover, w](const game::Match& after) { return Evaluate(after, mover, w); }, turns);
+    boards.assign(turns.size(), m);
+    values.resize(turns.size());
+    for (size_t i = 0; i < turns.size(); ++i) {
+      PlayTurn(boards[i], turns[i]);
+      values[i] = Evaluate(boards[i], Root, W);
+      ++Nodes;
+    }
+    order.resize(turns.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const bool mine = mover == Root;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return mine ? values[a] > values[b] : values[a] < values[b];
+    });
+  }
+
+  double Search(const game::Match& m, int depth, double alpha, double beta) {
+    if (m.Over || depth == 0) return Evaluate(m, Root, W);
+    const bool mine = m.Player == Root;
+    if (depth == 1 || Nodes >= kNodeBudget) {
+      // The last ply: every turn valued as it stands, stopping once one
+      // makes this position no better for the player above than one in hand.
+      std::vector<Turn> turns;
+      const uint8_t mover = m.Player;
+      const Weights w = W;
+      ListTurns(
+          m, Limits, [mover, w](const game::Match& after) { return Evaluate(after, mover, w); }, turns);
+      double best = mine ? -4 * kWin : 4 * kWin;
+      for (const Turn& t : turns) {
+        game::Match after = m;
+        PlayTurn(after, t);
+        ++Nodes;
+        const double v = Evaluate(after, Root, W);
+        best = mine ? std::max(best, v) : std::min(best, v);
+        if (mine ? best >= beta : best <= alpha) break;
+      }
+      return best;
+    }
+    std::vector<Turn> turns;
+    std::vector<game::Match> boards;
+    std::vector<double> values;
+    std::vector<size_t> order;
+    Children(m, turns, boards, values, order);
+    double best = mine ? -4 * kWin : 4 * kWin;
+    const size_t width = mine ? kWidth : order.size();
+    for (size_t k = 0; k < order.size(); ++k) {
+      const size_t i = order[k];
+      double v = values[i];
+      if (k < width && !boards[i].Over && Nodes < kNodeBudget) v = Search(boards[i], depth - 1, alpha, beta);
+      if (mine) {
+        best = std::max(best, v);
+        alpha = std::max(alpha, v);
+      } else {
+        best = std::min(best, v);
+        beta = std::min(beta, v);
+      }
+      if (alpha >= beta) break;
+    }
+    return best;
+  }
+};
+
 Turn SearchTurn(const game::Match& m, bool hard, TRandom& random) {
   const uint8_t me = m.Player;
-  const Weights weights{hard, 0.8, 0.3};
-  const TurnLimits limits;
-  auto scoreFor = [&](uint8_t player) {
-    return [player, weights](const game::Match& after) { return Evaluate(after, player, weights); };
-  };
-  std::vector<Turn> turns;
-  ListTurns(m, limits, scoreFor(me), turns);
-  std::vector<double> scores(turns.size());
-  for (size_t i = 0; i < turns.size(); ++i) {
-    game::Match after = m;
-    PlayTurn(after, turns[i]);
-    scores[i] = Evaluate(after, me, weights);
+  if (!hard) {
+    const Weights weights{false, 0.8, 0.3};
+    std::vector<Turn> turns;
+    ListTurns(
+        m, TurnLimits{}, [me, weights](const game::Match& after) { return Evaluate(after, me, weights); },
+        turns);
+    std::vector<double> scores(turns.size());
+    for (size_t i = 0; i < turns.size(); ++i) {
+      game::Match after = m;
+      PlayTurn(after, turns[i]);
+      scores[i] = Evaluate(after, me, weights);
+    }
+    return turns[PickBest(scores, random)];
   }
-  if (!hard) return turns[PickBest(scores, random)];
+  Searcher s{me, kHardWeights, TurnLimits{}};
+  std::vector<Turn> turns;
+  std::vector<game::Match> boards;
+  std::vector<double> values;
+  std::vector<size_t> order;
+  s.Children(m, turns, boards, values, order);
 
-  // The best turns by that first look, each answered by the opponent's
-  // replies: a turn is worth what the opponent's best reply leaves.
-  std::vector<size_t> order(turns.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return scores[a] > scores[b]; });
-  const uint8_t them = uint8_t(3 - me);
-  std::vector<double> deep(turns.size(), -2 * kWin);
-  std::vector<Turn> replies;
-  int nodes = 0;
-  double best = -2 * kWin;
-  for (size_t k = 0; k < order.size() && k < size_t(kRepliesChecked) && nodes < kNodeBudget; ++k) {
+  std::vector<double> deep(turns.size(), -4 * kWin);
+  double best = -4 * kWin;
+  for (size_t k = 0; k < order.size() && k < kWidth; ++k) {
     const size_t i = order[k];
-    game::Match after = m;
-    PlayTurn(after, turns[i]);
-    if (after.Over) {
-      deep[i] = Evaluate(after, me, weights);
-      best = std::max(best, deep[i]);
-      continue;
-    }
-    ListTurns(after, limits, scoreFor(them), replies);
-    double worst = 2 * kWin;
-    for (const Turn& r : replies) {
-      game::Match answered = after;
-      PlayTurn(answered, r);
-      ++nodes;
-      worst = std::min(worst, Evaluate(answered, me, weights));
-      if (worst <= best) break;  // already no better than a turn in hand
-    }
-    deep[i] = worst;
-    best = std::max(best, worst);
+    double v = values[i];
+    if (!boards[i].Over && s.Nodes < kNodeBudget) v = s.Search(boards[i], kDepth - 1, best - 1e-9, 4 * kWin);
+    deep[i] = v;
+    best = std::max(best, v);
   }
   return turns[PickBest(deep, random)];
 }

@@ -36,12 +36,15 @@ void ListTurns(const game::Match& match, const TurnLimits& limits, const Score& 
                std::vector<Turn>& out);
 
 // How good `match` (at a turn change, not over) is for `player`: the board
-// after the coming round end, and, with `threats`, the best attack each side
-// could make on its next turn.
+// after the coming round end; with `threats`, the best attack each side could
+// make on its next turn; with `space`, the fresh land each side would reach
+// before the other.
 struct Weights {
   bool Threats = true;
   double Ours = 0.8;    // share of the opponent's best next attack counted against us
   double Theirs = 0.3;  // share of our best next attack counted for us
+  double Space = 0;     // per fresh tile a side reaches before the other (0: not looked at)
+  int Reach = 6;        // steps that race looks ahead
 };
 double Evaluate(const game::Match& match, uint8_t player, const Weights& weights);
 
