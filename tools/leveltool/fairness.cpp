@@ -99,3 +99,19 @@ std::string DescribeFairness(const std::string& name, const FairnessResult& r) {
 }
 
 }  // namespace leveltool
+
+namespace leveltool {
+
+const char* const kFairnessTableHeading =
+    "| level | player 1 wins | 95 % interval | draws | mean rounds | games | verdict |\n"
+    "|---|---|---|---|---|---|---|";
+
+std::string FairnessTableRow(const std::string& name, const FairnessResult& r) {
+  const Interval ci = r.Interval95();
+  char row[160];
+  std::snprintf(row, sizeof row, " | %.1f %% | %.1f-%.1f %% | %d | %.1f | %d | %s |", 100 * r.Share(),
+                100 * ci.low, 100 * ci.high, r.draws, r.MeanRounds(), r.games, r.Fair() ? "fair" : "UNFAIR");
+  return "| " + name + row;
+}
+
+}  // namespace leveltool

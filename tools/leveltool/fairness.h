@@ -45,5 +45,8 @@ FairnessResult MeasureFairness(const level::LevelData& level, int games, uint32_
 
 // One readable line: the share, its interval, draws, mean rounds, games and the verdict.
 std::string DescribeFairness(const std::string& name, const FairnessResult& result);
+// The same as a row of the Markdown table in levels/README.md, and that table's heading.
+std::string FairnessTableRow(const std::string& name, const FairnessResult& result);
+extern const char* const kFairnessTableHeading;
 
 }  // namespace leveltool

@@ -1,6 +1,7 @@
 // kessarine-level: checks, shows and builds level files for level designers and the build.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -27,7 +28,7 @@ int Usage() {
          "  kessarine-level build SOURCE OUT.gjl       compile a level source, checked strictly\n"
          "  kessarine-level generate --size WxH --seed N OUT.gjl\n"
          "                                             a random point-symmetric level of W x H cells\n"
-         "  kessarine-level fairness [--games N] [--seed S] [--jobs J] FILE...\n"
+         "  kessarine-level fairness [--games N] [--seed S] [--jobs J] [--table] FILE...\n"
          "                                             Hard against Hard, N games a level (400)\n"
          "--strict adds the rules for shipped levels: both starts on distinct tiles joined by land,\n"
          "no tile past the screen's right edge (the last cell of an odd row in a level of 16 or\n"
@@ -35,8 +36,10 @@ int Usage() {
          "fairness prints one line a level: player 1's share of the games (a draw counts half a win)\n"
          "with its 95 % Wilson score interval, the draws and the mean rounds, and exits 1 when a share\n"
          "lies outside 42-58 %. Games come in pairs on one deal, the second mirrored so that each player\n"
-         "sits in each seat; game i is dealt from seed S + i (S is 1 unless given). J threads (1 unless\n"
-         "given) share the games; the results do not depend on J.\n";
+         "sits in each seat: game i (from 0) plays with seed S + i (S is 1 unless given), an even one\n"
+         "deals from it, an odd one mirrors the deal before. J threads (1 unless given) share the\n"
+         "games; the results do not depend on J. --table prints the lines as the Markdown table of\n"
+         "levels/README.md.\n";
   return kExitUsage;
 }
 
@@ -188,6 +191,7 @@ bool ParseNumber(const std::string& text, uint64_t min, uint64_t max, uint64_t& 
 
 int Fairness(const std::vector<std::string>& args) {
   uint64_t games = leveltool::kFairnessGames, seed = 1, jobs = 1;
+  bool table = false;
   std::vector<std::string> files;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -198,6 +202,8 @@ int Fairness(const std::vector<std::string>& args) {
       if (!hasValue || !ParseNumber(args[++i], 0, UINT32_MAX, seed)) return Usage();
     } else if (a == "--jobs") {
       if (!hasValue || !ParseNumber(args[++i], 1, 256, jobs)) return Usage();
+    } else if (a == "--table") {
+      table = true;
     } else if (a.rfind("--", 0) == 0) {
       return Usage();
     } else {
@@ -205,18 +211,24 @@ int Fairness(const std::vector<std::string>& args) {
     }
   }
   if (files.empty()) return Usage();
+  if (table) std::cout << leveltool::kFairnessTableHeading << std::endl;
   int result = kExitOk;
   for (const std::string& file : files) {
     level::LevelData level;
     std::string reason;
     if (!LoadLevel(file, level, reason)) {
-      std::cout << file << ": " << reason << std::endl;
+      std::cerr << file << ": " << reason << std::endl;
       result = kExitBad;
       continue;
     }
     const leveltool::FairnessResult r =
         leveltool::MeasureFairness(level, int(games), uint32_t(seed), int(jobs));
-    std::cout << leveltool::DescribeFairness(file, r) << std::endl;  // flushed: a level can take minutes
+    // Flushed line by line: a level can take minutes.
+    if (table) {
+      std::cout << leveltool::FairnessTableRow(std::filesystem::path(file).stem().string(), r) << std::endl;
+    } else {
+      std::cout << leveltool::DescribeFairness(file, r) << std::endl;
+    }
     if (!r.Fair()) result = kExitBad;
   }
   return result;
