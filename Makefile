@@ -79,8 +79,13 @@ font:
 music:
 	tools/musicgen/render.sh
 
+# The shipped levels: the strict rules, then Hard against Hard on each (FAIR_GAMES games a level) must
+# give player 1 between 42 and 58 % of the games. Slow: minutes a level (levels/README.md).
+FAIR_GAMES ?= 400
 levels: build
 	$(BUILD)/tools/leveltool/kessarine-level check --strict $(GAME_DIR)/Level/*.gjl
+	$(BUILD)/tools/leveltool/kessarine-level fairness --games $(FAIR_GAMES) --jobs $(JOBS) \
+	  $(foreach n,0 1 2 3 4 5 6 7 8 9 10,$(GAME_DIR)/Level/Level$(n).gjl)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) build-fuzz

@@ -8,7 +8,10 @@ GameResult PlayGame(const level::LevelData& level, Strength p1, Strength p2, uin
                     game::History* record) {
   TRandom deal;
   deal.Seed(seed);
-  game::Match m = game::SetUp(level, deal);
+  return PlayMatch(game::SetUp(level, deal), p1, p2, seed, record);
+}
+
+GameResult PlayMatch(game::Match m, Strength p1, Strength p2, uint32_t seed, game::History* record) {
   if (record) record->Reset(m);
   // Each side its own generator, apart from the deal's.
   Opponent players[3] = {Opponent(p1, 0), Opponent(p1, seed * 2u + 1u), Opponent(p2, seed * 2u + 2u)};

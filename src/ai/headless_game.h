@@ -26,4 +26,9 @@ struct GameResult {
 GameResult PlayGame(const level::LevelData& level, Strength p1, Strength p2, uint32_t seed,
                     game::History* record = nullptr);
 
+// The same from a match already dealt (the fairness check deals a game and its
+// mirror image); `seed` seeds the two sides' choices only.
+GameResult PlayMatch(game::Match match, Strength p1, Strength p2, uint32_t seed,
+                     game::History* record = nullptr);
+
 }  // namespace ai

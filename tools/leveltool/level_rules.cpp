@@ -169,6 +169,13 @@ Symmetry FindSymmetry(const level::LevelData& level) {
   return found.empty() ? Symmetry::None : found.front();
 }
 
+std::optional<level::HexMapping> FindSymmetryMapping(const level::LevelData& level) {
+  for (const Mapping& m : CandidateMappings(level)) {
+    if (Fit(level, m).breaks == 0) return ::level::HexMapping{KindOf(m.kind), m.columnSum, m.rowSum};
+  }
+  return std::nullopt;
+}
+
 std::vector<Problem> CheckStrict(const level::LevelData& level) {
   std::vector<Problem> problems;
   CheckPlayable(level, problems);

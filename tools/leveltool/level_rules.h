@@ -34,6 +34,8 @@ const char* SymmetryName(Symmetry s);
 std::vector<Symmetry> FindSymmetries(const level::LevelData& level);
 // The first of them, or None.
 Symmetry FindSymmetry(const level::LevelData& level);
+// The cell mapping of that first symmetry (it takes start 1 to start 2), or none.
+std::optional<level::HexMapping> FindSymmetryMapping(const level::LevelData& level);
 
 struct Problem {
   std::string message;

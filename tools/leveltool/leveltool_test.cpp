@@ -4,6 +4,8 @@
 #include <deque>
 #include <string>
 
+#include "ai/headless_game.h"
+#include "fairness.h"
 #include "level_rules.h"
 #include "level_source.h"
 
@@ -202,6 +204,82 @@ TEST(LevelRules, AnAsymmetricLevelIsReportedAtItsFirstBrokenCell) {
       << it->message;
   ASSERT_TRUE(it->cell.has_value());
   EXPECT_EQ(*it->cell, (Cell{1, 0}));
+}
+
+TEST(Fairness, WilsonIntervalMatchesWorkedValues) {
+  struct Case {
+    double successes;
+    int trials;
+    double low, high;
+  } cases[] = {
+      {50, 100, 0.4038, 0.5962},  {0, 10, 0.0, 0.2775}, {10, 10, 0.7225, 1.0},
+      {200, 400, 0.4512, 0.5488}, {0, 0, 0.0, 1.0},  // no games: nothing known
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.successes) + " of " + std::to_string(c.trials));
+    const Interval i = WilsonInterval(c.successes, c.trials);
+    EXPECT_NEAR(i.low, c.low, 5e-5);
+    EXPECT_NEAR(i.high, c.high, 5e-5);
+  }
+}
+
+TEST(Fairness, DrawsCountHalfAndTheBandIncludesItsEnds) {
+  struct Case {
+    int p1Wins, draws, games;
+    bool fair;
+  } cases[] = {
+      {168, 0, 400, true}, {167, 0, 400, false}, {167, 2, 400, true},   // 167 + 2 / 2 = 168, 42 %
+      {232, 0, 400, true}, {233, 0, 400, false}, {231, 3, 400, false},  // 232.5
+      {0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.p1Wins) + " wins, " + std::to_string(c.draws) + " draws");
+    FairnessResult r;
+    r.games = c.games, r.p1Wins = c.p1Wins, r.draws = c.draws, r.p2Wins = c.games - c.p1Wins - c.draws;
+    EXPECT_EQ(r.Fair(), c.fair) << r.Share();
+  }
+}
+
+// The half turn of "fair and joined" above: (x, y) and (3 - x, 3 - y) hold the same terrain.
+const std::string kSmallFairLevel =
+    kHeader + "start1: 0 0\nstart2: 3 3\n1 2 3 .\n 5 6 . 4\n4 . 6 5\n . 3 2 1\n";
+
+TEST(Fairness, TheMirroredDealGivesEachSeatTheOthersLand) {
+  const level::LevelData level = Parse(kSmallFairLevel);
+  const std::optional<level::HexMapping> mirror = FindSymmetryMapping(level);
+  ASSERT_TRUE(mirror.has_value());
+  TRandom random;
+  random.Seed(7);
+  const game::Match dealt = game::SetUp(level, random);
+  const game::Match mirrored = MirroredDeal(dealt, *mirror);
+  for (int x = 0; x <= level.MaxX; ++x) {
+    for (int y = 0; y <= level.MaxY; ++y) {
+      const TCell& from = dealt.Board[x][y];
+      if (from.Terrain == 0) continue;
+      const TCell& to = mirrored.Board[3 - x][3 - y];
+      SCOPED_TRACE("(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+      EXPECT_EQ(to.Element, from.Element);
+      EXPECT_EQ(to.Units, from.Units);
+      EXPECT_EQ(to.Terrain, from.Terrain);
+      EXPECT_EQ(mirrored.Board[x][y].Owner, from.Owner);  // each start stays its player's
+    }
+  }
+  EXPECT_EQ(MirroredDeal(mirrored, *mirror), dealt);
+}
+
+TEST(Fairness, ResultsAddUpAndDoNotDependOnThreads) {
+  const level::LevelData level = Parse(kSmallFairLevel);
+  const FairnessResult one = MeasureFairness(level, 6, 11, 1), three = MeasureFairness(level, 6, 11, 3);
+  EXPECT_EQ(one.games, 6);
+  EXPECT_EQ(one.p1Wins + one.p2Wins + one.draws, 6);
+  EXPECT_EQ(std::tie(one.p1Wins, one.p2Wins, one.draws, one.rounds),
+            std::tie(three.p1Wins, three.p2Wins, three.draws, three.rounds));
+  // The first game of a pair is the arena's game for its seed.
+  const ai::GameResult first = ai::PlayGame(level, ai::Strength::Hard, ai::Strength::Hard, 11);
+  const FairnessResult single = MeasureFairness(level, 1, 11, 1);
+  EXPECT_EQ(single.rounds, first.Rounds);
+  EXPECT_EQ(single.p1Wins, first.Winner == 1 ? 1 : 0);
+  EXPECT_EQ(DescribeFairness("tiny", single).rfind("tiny: player 1 ", 0), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // kessarine-level: checks, shows and builds level files for level designers and the build.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fairness.h"
 #include "level_rules.h"
 #include "level_source.h"
 #include "map/level_codec.h"
@@ -26,9 +28,18 @@ int Usage() {
          "  kessarine-level build SOURCE OUT.gjl       compile a level source, checked strictly\n"
          "  kessarine-level generate --size WxH --seed N OUT.gjl\n"
          "                                             a random point-symmetric level of W x H cells\n"
+         "  kessarine-level fairness [--games N] [--seed S] [--jobs J] [--table] FILE...\n"
+         "                                             Hard against Hard, N games a level (400)\n"
          "--strict adds the rules for shipped levels: both starts on distinct tiles joined by land,\n"
          "no tile past the screen's right edge (the last cell of an odd row in a level of 16 or\n"
-         "more columns), and a point or mirror symmetry that makes the level the same for both players.\n";
+         "more columns), and a point or mirror symmetry that makes the level the same for both players.\n"
+         "fairness prints one line a level: player 1's share of the games (a draw counts half a win)\n"
+         "with its 95 % Wilson score interval, the draws and the mean rounds, and exits 1 when a share\n"
+         "lies outside 42-58 %. Games come in pairs on one deal, the second mirrored so that each player\n"
+         "sits in each seat: game i (from 0) plays with seed S + i (S is 1 unless given), an even one\n"
+         "deals from it, an odd one mirrors the deal before. J threads (1 unless given) share the\n"
+         "games; the results do not depend on J. --table prints the lines as the Markdown table of\n"
+         "levels/README.md.\n";
   return kExitUsage;
 }
 
@@ -178,6 +189,51 @@ bool ParseNumber(const std::string& text, uint64_t min, uint64_t max, uint64_t& 
   return out >= min && out <= max;
 }
 
+int Fairness(const std::vector<std::string>& args) {
+  uint64_t games = leveltool::kFairnessGames, seed = 1, jobs = 1;
+  bool table = false;
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--games") {
+      if (!hasValue || !ParseNumber(args[++i], 1, 1000000, games)) return Usage();
+    } else if (a == "--seed") {
+      if (!hasValue || !ParseNumber(args[++i], 0, UINT32_MAX, seed)) return Usage();
+    } else if (a == "--jobs") {
+      if (!hasValue || !ParseNumber(args[++i], 1, 256, jobs)) return Usage();
+    } else if (a == "--table") {
+      table = true;
+    } else if (a.rfind("--", 0) == 0) {
+      return Usage();
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) return Usage();
+  if (table) std::cout << leveltool::kFairnessTableHeading << std::endl;
+  int result = kExitOk;
+  for (const std::string& file : files) {
+    level::LevelData level;
+    std::string reason;
+    if (!LoadLevel(file, level, reason)) {
+      std::cerr << file << ": " << reason << std::endl;
+      result = kExitBad;
+      continue;
+    }
+    const leveltool::FairnessResult r =
+        leveltool::MeasureFairness(level, int(games), uint32_t(seed), int(jobs));
+    // Flushed line by line: a level can take minutes.
+    if (table) {
+      std::cout << leveltool::FairnessTableRow(std::filesystem::path(file).stem().string(), r) << std::endl;
+    } else {
+      std::cout << leveltool::DescribeFairness(file, r) << std::endl;
+    }
+    if (!r.Fair()) result = kExitBad;
+  }
+  return result;
+}
+
 int Generate(const std::vector<std::string>& args) {
   std::string size, seed, out;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -222,5 +278,6 @@ int main(int argc, char** argv) {
   if (command == "show" && rest.size() == 1) return Show(rest[0]);
   if (command == "build" && rest.size() == 2) return Build(rest[0], rest[1]);
   if (command == "generate") return Generate(rest);
+  if (command == "fairness") return Fairness(rest);
   return Usage();
 }
