@@ -4,6 +4,9 @@
 // Clicks become commands of the rules core; the selection and its arrow are
 // the window's own and never part of the match.
 void TForm1::GameMouseDown(tk::MouseButton Button) {
+  // The report of the other player's turn takes no click: the first one acts
+  // as always and closes it.
+  CloseTurnReport();
   const std::optional<TCellPos> hit = CellAtPointer();
   if (!hit) return;
   const TCellPos cell = *hit;

@@ -48,6 +48,7 @@ void TForm1::LevelStart() {
   GameDraws = Random.Draws();
   const game::Match dealt = game::SetUp(Game.Map, start1, start2, Random);
   GameRecord.Reset(dealt);
+  ResetTurnReport();
   ShowMatch(dealt);
 
   // A start outside the map (left by a failed load over an edited map) places nobody.

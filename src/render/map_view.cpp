@@ -29,6 +29,9 @@ void TForm1::DrawMapView() {
   if (Game.EditMode) {
     DrawEditorTexts();
   } else {
+    DrawTurnReport();
+    DrawReach();
     DrawStatusItems();
+    DrawHover();
   }
 }

@@ -11,6 +11,7 @@ void TForm1::NextPlayer() {
 }
 
 void TForm1::EndTurnShown(const game::Events& events) {
+  OpenTurnReport();
   Game.Selected = false;
   PfeilTimer.SetEnabled(false);
   ShowRoundEvents(events);

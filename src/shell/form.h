@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/history.h"
 #include "game/rules.h"
@@ -11,6 +12,7 @@
 #include "map/grid.h"
 #include "map/level_codec.h"
 #include "render/assets.h"
+#include "render/overlays.h"
 #include "shell/game_state.h"
 #include "shell/random.h"
 #include "toolkit/app.h"
@@ -79,6 +81,8 @@ class TForm1 : public tk::Form {
   uint32_t GameSeed = 0;
   uint64_t GameDraws = 0;
   tk::MusicDevice Music;
+  // Marks, previews and the turn report drawn over a game (render/overlays.cpp).
+  TOverlays Overlays;
 
   // Methods, in declaration order.
   void FormCreate();
@@ -95,7 +99,8 @@ class TForm1 : public tk::Form {
   void Gewonnen(uint8_t Winner);
   void MenueAuswahl(uint8_t Index);
   void BackToMenue();
-  void Kampfberechnen(uint16_t AttackX, uint16_t AttackY, uint16_t TargetX, uint16_t TargetY, uint8_t NewOwner);
+  void Kampfberechnen(uint16_t AttackX, uint16_t AttackY, uint16_t TargetX, uint16_t TargetY,
+                      uint8_t NewOwner);
   void GrafikModus();
   void FormDestroy();
   void FrameTimerTimer();
@@ -153,6 +158,18 @@ class TForm1 : public tk::Form {
   // Modal box through the application (timers keep running behind it).
   tk::ModalResult Ask(const char* text, const char* caption, tk::Buttons buttons);
 
+  // Playing comfort (render/overlays.cpp, render/turn_report.cpp).
+  std::optional<TCellPos> SelectedCell() const;
+  // What a click on the cell under the pointer would do ("Win: 7 left"); empty when nothing.
+  std::string HoverText() const;
+  // The turn just ended is told to the incoming player; the first click closes it.
+  void OpenTurnReport();
+  void CloseTurnReport() { Overlays.ReportOpen = false; }
+  // A new game or a resumed one: the turn in progress starts the next report.
+  void ResetTurnReport();
+  // The lines of the report's list, as the corner panel shows them.
+  std::vector<std::string> TurnReportLines() const;
+
   // tk::Form
   void OnMouseMove(tk::ShiftState shift, int x, int y) override { FormMouseMove(shift, x, y); }
   void OnMouseDown(tk::MouseButton b, tk::ShiftState s, int x, int y) override { FormMouseDown(b, s, x, y); }
@@ -166,6 +183,9 @@ class TForm1 : public tk::Form {
   void DrawMapView();
   void DrawStatusItems();
   void DrawEditorTexts();
+  void DrawReach();
+  void DrawHover();
+  void DrawTurnReport();
   void CopyBackground(int index);
   // Input branches (input/, editor/).
   void MenuMouseMove(int X, int Y);

@@ -1,0 +1,38 @@
+// What the map view draws over a game to help the players, all of it added to
+// the frame: the cells a selection or a carry may reach, the outcome under the
+// pointer, and the report of the other player's turn. With nothing selected or
+// carried and no report open, none of it draws anything.
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "game/match.h"
+#include "game/turn_report.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/types.h"
+
+struct TOverlays {
+  // Hexagonal rings the size of a tile: [0 solid, 1 dotted][player].
+  std::unique_ptr<tk::Bitmap> Ring[2][3];
+
+  // The report shown to the player whose turn it is, until their first click.
+  game::TurnReport Report;
+  bool ReportOpen = false;
+  tk::Millis ReportSince = 0;
+  std::unique_ptr<tk::Bitmap> Layer;  // the report's marks, before they are faded over the frame
+
+  // Where the turn in progress began, to tell it to the next player.
+  game::Match TurnBase;
+  size_t TurnBaseFirst = 0;
+  bool TurnBaseValid = false;
+};
+
+namespace overlay {
+// Player colours as the tiles show them: [player], 0 neutral stone.
+inline constexpr tk::Color kPlayer[3] = {{132, 130, 124}, {40, 110, 220}, {240, 140, 30}};
+inline constexpr tk::Color kPlayerLight[3] = {{190, 186, 176}, {120, 178, 248}, {255, 200, 112}};
+// Markers of the report fade out over this time; the list stays until the first click.
+inline constexpr tk::Millis kReportFadeMs = 4000;
+// A keyed ring the shape of a tile, solid or dotted.
+std::unique_ptr<tk::Bitmap> MakeRing(tk::Color colour, bool dotted);
+}  // namespace overlay
