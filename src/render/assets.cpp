@@ -13,7 +13,9 @@ void Load(PBitmap& slot, const std::string& file, bool keyed) {
   if (keyed) slot->SetTransparent(true, tk::clKeyGreen);
 }
 
-std::string N(int n) { return std::to_string(n); }
+std::string N(int n) {
+  return std::to_string(n);
+}
 
 }  // namespace
 

@@ -5,11 +5,29 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "game/match.h"
 #include "game/turn_report.h"
+#include "map/level_codec.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/types.h"
+
+// What the open dialog's preview shows of a file.
+struct LevelInfo {
+  std::string FileName;
+  bool IsLevel = false;  // a level file that decodes
+  level::LevelData Level;
+  std::string Name, Idea;  // from levels.ini beside it; empty when it has none
+};
+// Reads the file and, for a level, its name and idea from levels.ini in its folder.
+LevelInfo ReadLevelInfo(const std::string& path);
+
+struct TLevelPreview {
+  std::string Path;
+  LevelInfo Info;
+  std::unique_ptr<tk::Bitmap> Grid;
+};
 
 struct TOverlays {
   // Hexagonal rings the size of a tile: [0 solid, 1 dotted][player].
@@ -25,6 +43,11 @@ struct TOverlays {
   game::Match TurnBase;
   size_t TurnBaseFirst = 0;
   bool TurnBaseValid = false;
+
+  // The open dialog's preview of the selected file, kept while it stays selected.
+  TLevelPreview Preview;
+  tk::Color TerrainColour[9];
+  bool TerrainColoursKnown = false;
 };
 
 namespace overlay {

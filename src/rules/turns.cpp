@@ -68,6 +68,6 @@ void TForm1::Gewonnen(uint8_t Winner) {
       break;
   }
   const std::string text = Winner == 0 ? texts::kNobodyWins : "Player " + std::to_string(Winner) + " wins!";
-  Ask(text.c_str(), texts::kGameOver, tk::Buttons::Ok);
+  Ask(text.c_str(), texts::kGameOver, tk::Buttons::Ok, ResultsPicture());
   BackToMenue();
 }

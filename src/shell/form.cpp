@@ -47,6 +47,9 @@ TForm1::TForm1(tk::Application& app)
     dialog->Filter = texts::kLevelFilter;
   }
   OpenLevel.Title = "Open level";
+  OpenLevel.Preview = [this](tk::Canvas& canvas, const tk::Rect& area, const std::string& path) {
+    DrawLevelPreview(canvas, area, path);
+  };
   SaveLevel.Title = "Save level";
   SaveGameDialog.DefaultExt = texts::kGameExtension;
   SaveGameDialog.Filter = texts::kGameFilter;
@@ -55,11 +58,16 @@ TForm1::TForm1(tk::Application& app)
 
 TForm1::~TForm1() = default;
 
-int TForm1::ScreenWidth() { return App().ScreenSize().X; }
-int TForm1::ScreenHeight() { return App().ScreenSize().Y; }
+int TForm1::ScreenWidth() {
+  return App().ScreenSize().X;
+}
+int TForm1::ScreenHeight() {
+  return App().ScreenSize().Y;
+}
 
-tk::ModalResult TForm1::Ask(const char* text, const char* caption, tk::Buttons buttons) {
-  return App().MessageBox(text, caption, buttons);
+tk::ModalResult TForm1::Ask(const char* text, const char* caption, tk::Buttons buttons,
+                            tk::BoxPicture picture) {
+  return App().MessageBox(text, caption, buttons, std::move(picture));
 }
 
 void TForm1::GrafikModus() {

@@ -48,6 +48,8 @@ inline constexpr const char* kAutosaveFile = "autosave.kgs";
 inline constexpr const char* kGameLoadFailed = "Saved game could not be loaded.";
 inline constexpr const char* kGameSaveFailed = "Game could not be saved.";
 inline constexpr const char* kGameOverwrite = "Saved game will be overwritten. Continue?";
+// Names and ideas of the levels in a folder, beside them.
+inline constexpr const char* kLevelIndexFile = "levels.ini";
 inline constexpr const char* kFontFile = "pf_arma_five.ttf";
 inline constexpr const char* kFontFace = "PF Arma Five";
 inline constexpr const char* kMusicFile = "Sound/Musik.mp3";
@@ -156,7 +158,8 @@ class TForm1 : public tk::Form {
   int ScreenWidth();
   int ScreenHeight();
   // Modal box through the application (timers keep running behind it).
-  tk::ModalResult Ask(const char* text, const char* caption, tk::Buttons buttons);
+  tk::ModalResult Ask(const char* text, const char* caption, tk::Buttons buttons,
+                      tk::BoxPicture picture = {});
 
   // Playing comfort (render/overlays.cpp, render/turn_report.cpp).
   std::optional<TCellPos> SelectedCell() const;
@@ -169,6 +172,11 @@ class TForm1 : public tk::Form {
   void ResetTurnReport();
   // The lines of the report's list, as the corner panel shows them.
   std::vector<std::string> TurnReportLines() const;
+  // The open dialog's preview pane (render/level_preview.cpp).
+  void DrawLevelPreview(tk::Canvas& canvas, const tk::Rect& area, const std::string& path);
+  // The charts and key numbers under "Game over" (render/results.cpp).
+  tk::BoxPicture ResultsPicture() const;
+  std::unique_ptr<tk::Bitmap> DrawLevelGrid(const level::LevelData& level, int maxWidth, int maxHeight);
 
   // tk::Form
   void OnMouseMove(tk::ShiftState shift, int x, int y) override { FormMouseMove(shift, x, y); }

@@ -17,7 +17,9 @@ Application::Application(Backend& backend) : backend_(backend) {}
 
 Application::~Application() = default;
 
-void Application::Unregister(Timer* timer) { std::erase(timers_, timer); }
+void Application::Unregister(Timer* timer) {
+  std::erase(timers_, timer);
+}
 
 Millis Application::NextDue() const {
   Millis next = std::numeric_limits<Millis>::max();
@@ -147,7 +149,8 @@ bool Application::RunModal(Modal& modal) {
   return !quit;
 }
 
-ModalResult Application::MessageBox(const std::string& text, const std::string& caption, Buttons buttons) {
+ModalResult Application::MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
+                                    BoxPicture picture) {
   ModalRequest request;
   request.Type = ModalRequest::Kind::MessageBox;
   request.Text = text;
@@ -157,7 +160,7 @@ ModalResult Application::MessageBox(const std::string& text, const std::string& 
     if (answer->HoldMs) AdvanceBy(answer->HoldMs);
     return answer->Result;
   }
-  MessageBoxModal box(text, caption, buttons);
+  MessageBoxModal box(text, caption, buttons, std::move(picture));
   if (!RunModal(box)) return buttons == Buttons::YesNo ? ModalResult::No : ModalResult::Ok;
   return box.Result();
 }
@@ -184,12 +187,15 @@ bool Application::ExecuteFileDialog(FileDialog& dialog) {
   return true;
 }
 
-bool FileDialog::Execute() { return app_.ExecuteFileDialog(*this); }
+bool FileDialog::Execute() {
+  return app_.ExecuteFileDialog(*this);
+}
 
 void FileDialog::AddDefaultExtension() {
   const size_t slash = FileName.find_last_of('/');
   const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
-  if (!name.empty() && name.find('.') == std::string::npos && !DefaultExt.empty()) FileName += "." + DefaultExt;
+  if (!name.empty() && name.find('.') == std::string::npos && !DefaultExt.empty())
+    FileName += "." + DefaultExt;
 }
 
 }  // namespace tk

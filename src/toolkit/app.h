@@ -1,6 +1,7 @@
 // The application: one thread, one event loop, timers fired in declaration
 // order, and modal boxes and dialogs that keep every timer running.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,13 @@ struct SDL_Surface;
 namespace tk {
 
 class Form;
+
+// A picture a message box shows under its text: its size, and what draws it
+// into the area it is given.
+struct BoxPicture {
+  int Width = 0, Height = 0;
+  std::function<void(Canvas& canvas, const Rect& area)> Paint;
+};
 class Timer;
 class FileDialog;
 
@@ -53,7 +61,8 @@ class Application {
   // Fires every timer due at the backend's current time.
   void FireDueTimers();
 
-  ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons);
+  ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
+                         BoxPicture picture = {});
   bool ExecuteFileDialog(FileDialog& dialog);
 
   // The window as the user sees it: the form's frame, its controls, any modal.

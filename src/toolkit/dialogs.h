@@ -1,11 +1,15 @@
 // File dialogs, drawn inside the window in the game's style (or answered by
 // the headless backend's script).
 #pragma once
+#include <functional>
 #include <string>
+
+#include "toolkit/types.h"
 
 namespace tk {
 
 class Application;
+class Canvas;
 
 class FileDialog {
  public:
@@ -17,6 +21,9 @@ class FileDialog {
   std::string Filter;      // "Description|*.ext"
   std::string FileName;    // full path of the choice, after Execute returned true
   std::string Title;
+  // When set, an open dialog grows a pane beside its list, and this draws the
+  // file selected there (full path) into the pane's area.
+  std::function<void(Canvas& canvas, const Rect& area, const std::string& path)> Preview;
 
   Kind GetKind() const { return kind_; }
   // Modal: true when the user chose a file.

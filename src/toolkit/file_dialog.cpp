@@ -18,6 +18,7 @@ constexpr int kTextPoints = style::kNormal;
 constexpr int kWheelRows = 3;
 constexpr size_t kMaxName = 255;
 constexpr const char* kParent = "..";
+constexpr int kPreviewWidth = 340;
 
 char Lower(char c) {
   return char(std::tolower(static_cast<unsigned char>(c)));
@@ -159,8 +160,12 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 }
 
 FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                                 const std::string& filter)
-    : kind_(kind), title_(std::move(title)), filters_(FileFilter::ParseAll(filter)), filter_(filters_.front()) {
+                                 const std::string& filter, PreviewHook preview)
+    : kind_(kind),
+      title_(std::move(title)),
+      filters_(FileFilter::ParseAll(filter)),
+      filter_(filters_.front()),
+      previewHook_(std::move(preview)) {
   if (title_.empty()) title_ = kind_ == FileDialog::Kind::Open ? "Open" : "Save";
   std::error_code ec;
   fs::path start = initialDir.empty() ? fs::current_path(ec) : fs::path(initialDir);
@@ -173,7 +178,9 @@ FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const
 }
 
 void FileDialogModal::Layout(int screenWidth, int screenHeight) {
-  const int width = std::min(640, screenWidth - 20);
+  // A preview pane widens the dialog; the list keeps its width.
+  const int pane = previewHook_ ? kPreviewWidth : 0;
+  const int width = std::min(640 + pane, screenWidth - 20);
   const int height = std::min(600, screenHeight - 20);
   const int left = screenWidth / 2 - width / 2;
   const int top = screenHeight / 2 - height / 2;
@@ -186,8 +193,10 @@ void FileDialogModal::Layout(int screenWidth, int screenHeight) {
   const int listTop = frame_.Top + 92;
   const int listBottom = nameTop - 14;
   visibleRows_ = std::max(1, (listBottom - listTop - 8) / kRowHeight);
-  list_ = Rect{frame_.Left + 16, listTop, frame_.Right - 16 - 16, listTop + visibleRows_ * kRowHeight + 8};
-  scrollBar_ = Rect{list_.Right + 2, list_.Top, frame_.Right - 16, list_.Bottom};
+  list_ =
+      Rect{frame_.Left + 16, listTop, frame_.Right - 16 - 16 - pane, listTop + visibleRows_ * kRowHeight + 8};
+  scrollBar_ = Rect{list_.Right + 2, list_.Top, frame_.Right - 16 - pane, list_.Bottom};
+  preview_ = pane ? Rect{scrollBar_.Right + 16, list_.Top, frame_.Right - 16, list_.Bottom} : Rect{};
   scroll_ = std::clamp(scroll_, 0, std::max(0, int(entries_.size()) - visibleRows_));
   types_ = Rect{frame_.Left + 16, ok_.Top, ok_.Left - 16, ok_.Bottom};
 }
@@ -491,7 +500,8 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   if (filters_.size() > 1) {
     // Several kinds of file: the field is a button that steps through them.
     Fill(canvas, types_, style::kBorder);
-    Fill(canvas, Rect{types_.Left + 2, types_.Top + 2, types_.Right - 2, types_.Bottom - 2}, style::kPanelLight);
+    Fill(canvas, Rect{types_.Left + 2, types_.Top + 2, types_.Right - 2, types_.Bottom - 2},
+         style::kPanelLight);
     types = "Type: " + types + "  (Tab)";
   }
   if (!types.empty()) {
@@ -500,12 +510,23 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
     style::Text(canvas, left, ok_.Top + ok_.Height() / 2 - canvas.TextHeight(types) / 2,
                 FitHead(canvas, types, ok_.Left - left - 16), kTextPoints, style::kBorder);
   }
+  if (previewHook_) {
+    Fill(canvas, preview_, style::kBorder);
+    Fill(canvas, Rect{preview_.Left + 1, preview_.Top + 1, preview_.Right - 1, preview_.Bottom - 1},
+         Color{14, 26, 34});
+    if (selected_ >= 0 && !entries_[selected_].Folder) {
+      const Rect inside{preview_.Left + 8, preview_.Top + 8, preview_.Right - 8, preview_.Bottom - 8};
+      previewHook_(canvas, inside, (folder_ / entries_[selected_].Name).string());
+    }
+  }
   style::Button(canvas, ok_, "OK", hover_ == 0);
   style::Button(canvas, cancel_, "Cancel", hover_ == 1);
 }
 
 std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog) {
-  return std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter);
+  return std::make_unique<FileDialogModal>(
+      dialog.GetKind(), dialog.Title, dialog.InitialDir, dialog.Filter,
+      dialog.GetKind() == FileDialog::Kind::Open ? dialog.Preview : FileDialogModal::PreviewHook{});
 }
 
 bool FileDialogModalChose(Modal& modal, FileDialog& dialog) {

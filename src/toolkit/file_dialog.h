@@ -2,6 +2,7 @@
 // of one folder, a name field, OK and Cancel. Keyboard and mouse both work it.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ class FileDialogModal : public Modal {
     bool operator==(const Entry&) const = default;
   };
 
+  using PreviewHook = std::function<void(Canvas&, const Rect&, const std::string&)>;
   FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
-                  const std::string& filter);
+                  const std::string& filter, PreviewHook preview = {});
 
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
@@ -61,6 +63,8 @@ class FileDialogModal : public Modal {
   size_t FilterIndex() const { return filterIndex_; }
   Rect OkButton() const { return ok_; }
   Rect CancelButton() const { return cancel_; }
+  // The preview pane (empty without a preview hook).
+  Rect PreviewArea() const { return preview_; }
 
  private:
   void Layout(int screenWidth, int screenHeight);
@@ -95,7 +99,8 @@ class FileDialogModal : public Modal {
   ModalResult result_ = ModalResult::None;
   std::string chosen_;
 
-  Rect frame_, list_, scrollBar_, nameField_, ok_, cancel_, types_;
+  PreviewHook previewHook_;
+  Rect frame_, list_, scrollBar_, nameField_, ok_, cancel_, types_, preview_;
   int visibleRows_ = 1;
 };
 

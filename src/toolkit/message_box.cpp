@@ -7,8 +7,8 @@
 
 namespace tk {
 
-MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons)
-    : text_(std::move(text)), caption_(std::move(caption)) {
+MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons, BoxPicture picture)
+    : text_(std::move(text)), caption_(std::move(caption)), picture_(std::move(picture)) {
   if (buttons == Buttons::YesNo) {
     buttons_ = {{"Yes", ModalResult::Yes, {}}, {"No", ModalResult::No, {}}};
   } else {
@@ -21,8 +21,11 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   canvas.Font.Size = 24;
   const int textWidth = canvas.TextWidth(text_);
   const int textHeight = std::max(canvas.TextHeight(text_), 24);
-  const int width = std::clamp(textWidth + 80, 420, std::max(420, screenWidth - 20));
-  const int height = 48 + textHeight + 40 + 64;
+  const bool picture = picture_.Paint && picture_.Width > 0 && picture_.Height > 0;
+  const int pictureWidth = picture ? std::min(picture_.Width, screenWidth - 60) : 0;
+  const int pictureHeight = picture ? std::min(picture_.Height, screenHeight - 200) : 0;
+  const int width = std::clamp(std::max(textWidth, pictureWidth) + 80, 420, std::max(420, screenWidth - 20));
+  const int height = 48 + textHeight + 40 + 64 + (picture ? pictureHeight + 20 : 0);
   const int left = screenWidth / 2 - width / 2;
   const int top = screenHeight / 2 - height / 2;
   style::Shadow(canvas, Rect{left, top, left + width, top + height});
@@ -32,6 +35,11 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   canvas.FillRect(Rect{left + 3, top + 3, left + width - 3, top + 42});
   style::Text(canvas, left + 16, top + 8, caption_, 24, style::kBorder);
   style::Text(canvas, left + width / 2 - textWidth / 2, top + 60, text_, 24);
+  if (picture) {
+    const int pictureLeft = left + width / 2 - pictureWidth / 2, pictureTop = top + 60 + textHeight + 20;
+    picture_.Paint(canvas,
+                   Rect{pictureLeft, pictureTop, pictureLeft + pictureWidth, pictureTop + pictureHeight});
+  }
 
   const int buttonWidth = 120, buttonHeight = 44, gap = 28;
   const int total = int(buttons_.size()) * buttonWidth + (int(buttons_.size()) - 1) * gap;

@@ -13,7 +13,7 @@ class FileDialog;
 
 class MessageBoxModal : public Modal {
  public:
-  MessageBoxModal(std::string text, std::string caption, Buttons buttons);
+  MessageBoxModal(std::string text, std::string caption, Buttons buttons, BoxPicture picture = {});
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
   bool Done() const override { return result_ != ModalResult::None; }
@@ -27,6 +27,7 @@ class MessageBoxModal : public Modal {
   };
   std::string text_;
   std::string caption_;
+  BoxPicture picture_;
   std::vector<Button> buttons_;
   int hover_ = -1;
   ModalResult result_ = ModalResult::None;
