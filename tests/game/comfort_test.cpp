@@ -130,11 +130,11 @@ TEST(Comfort, AttackPreviewTable) {
 }
 
 // A 4 x 1 strip: player 1 on (0,0) and (1,0), a neutral (2,0), player 2 on (3,0).
-Match Strip() {
+Match Strip(uint8_t life = 2) {
   Match m;
   m.Board.Resize(4, 1);
   m.Board[0][0] = TCell{1, 0, 6, 1, 10};
-  m.Board[1][0] = TCell{4, 0, 2, 1, 4};  // wears to 1: ages to terrain 7
+  m.Board[1][0] = TCell{4, 0, life, 1, 4};  // life 3 wears to 2 and ages to terrain 7
   m.Board[2][0] = TCell{1, 1, 6, 0, 3};
   m.Board[3][0] = TCell{8, 2, 1, 2, 6};  // wears to 0: vanishes
   return m;
@@ -142,7 +142,7 @@ Match Strip() {
 
 TEST(Comfort, TurnReportTellsExactlyTheTurnAndTheRoundEnd) {
   game::History h;
-  Match m = Strip();
+  Match m = Strip(3);
   h.Reset(m);
   auto play = [&](const Command& c) {
     ASSERT_EQ(game::Legal(m, c), game::Reason::Ok);
@@ -157,10 +157,10 @@ TEST(Comfort, TurnReportTellsExactlyTheTurnAndTheRoundEnd) {
   play(Command::Exchange({0, 0}, {1, 0}));
   const game::TurnStart start1 = game::TurnStartOf(h);
   EXPECT_EQ(start1.First, 0u);
-  EXPECT_EQ(start1.At, Strip());
+  EXPECT_EQ(start1.At, Strip(3));
   play(Command::EndTurn());
   const auto& played = h.Commands();
-  const game::TurnReport r1 = game::ReportTurn(Strip(), played);
+  const game::TurnReport r1 = game::ReportTurn(Strip(3), played);
   EXPECT_EQ(r1.Player, 1);
   ASSERT_EQ(r1.Actions.size(), 2u);
   EXPECT_EQ(r1.Actions[0].Kind, EventKind::TileTaken);
