@@ -50,8 +50,9 @@ std::vector<std::string> WrapText(Canvas& canvas, const std::string& text, int l
 
 }  // namespace
 
-MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo)
-    : text_(std::move(text)), caption_(std::move(caption)) {
+MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo,
+                                 BoxPicture picture)
+    : text_(std::move(text)), caption_(std::move(caption)), picture_(std::move(picture)) {
   if (buttons == Buttons::YesNo) {
     buttons_ = {{"Yes", ModalResult::Yes, {}}, {"No", ModalResult::No, {}}};
     if (enterAnswersNo) defaultButton_ = 1;
@@ -73,8 +74,12 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   }
   const int lineHeight = std::max(canvas.TextHeight(text_), 24);
   const int textHeight = lineHeight * int(lines.size());
-  const int width = std::clamp(textWidth + 80, 420, widest);
-  const int height = 48 + textHeight + 40 + 64;
+  // A picture under the text (the results under "Game over") widens and deepens the box.
+  const bool picture = picture_.Paint && picture_.Width > 0 && picture_.Height > 0;
+  const int pictureWidth = picture ? std::min(picture_.Width, screenWidth - 60) : 0;
+  const int pictureHeight = picture ? std::min(picture_.Height, screenHeight - 200) : 0;
+  const int width = std::clamp(std::max(textWidth, pictureWidth) + 80, 420, widest);
+  const int height = 48 + textHeight + 40 + 64 + (picture ? pictureHeight + 20 : 0);
   const int left = screenWidth / 2 - width / 2;
   const int top = screenHeight / 2 - height / 2;
   style::Shadow(canvas, Rect{left, top, left + width, top + height});
@@ -86,6 +91,10 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const int lineWidth = lines.size() == 1 ? textWidth : canvas.TextWidth(lines[i]);
     style::Text(canvas, left + width / 2 - lineWidth / 2, top + 60 + int(i) * lineHeight, lines[i], 24);
+  }
+  if (picture) {
+    const int pictureLeft = left + width / 2 - pictureWidth / 2, pictureTop = top + 60 + textHeight + 20;
+    picture_.Paint(canvas, Rect{pictureLeft, pictureTop, pictureLeft + pictureWidth, pictureTop + pictureHeight});
   }
 
   const int buttonWidth = 120, buttonHeight = 44, gap = 28;

@@ -44,7 +44,7 @@ class StatusPanelTest : public FrameTest {
     if (p == 1 || p == 2) {
       const std::string who = "Player " + std::to_string(p);
       s.Text(who, overlay::kPlayerTextPoints, centre - TextWidth(who, overlay::kPlayerTextPoints) / 2,
-             overlay::kPlayerTextTop, overlay::kPlayerTextColour[p - 1], false);
+             overlay::kPlayerTextTop, overlay::kPlayerLight[p], false);
     }
   }
   // The carried icon at the pointer with the count beside it on its black box.

@@ -1,0 +1,206 @@
+// The report of the other player's turn: fading marks on the cells it
+// touched and a short list in the bottom-left corner. It takes no input: the
+// first click acts as always and closes it.
+#include <algorithm>
+#include <string>
+
+#include "render/overlays.h"
+#include "shell/form.h"
+#include "toolkit/app.h"
+#include "toolkit/ui_style.h"
+
+namespace {
+
+std::string At(TCellPos p) {
+  return std::to_string(p.X) + "," + std::to_string(p.Y);
+}
+
+std::string Plural(uint32_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+void TForm1::ResetTurnReport() {
+  game::TurnStart start = game::TurnStartOf(GameRecord);
+  Overlays.TurnBase = std::move(start.At);
+  Overlays.TurnBaseFirst = start.First;
+  Overlays.TurnBaseValid = true;
+  Overlays.ReportOpen = false;
+}
+
+void TForm1::OpenTurnReport() {
+  const std::vector<game::Played>& played = GameRecord.Commands();
+  Overlays.ReportOpen = false;
+  if (Overlays.TurnBaseValid && Overlays.TurnBaseFirst <= played.size()) {
+    const std::span<const game::Played> turn(played.data() + Overlays.TurnBaseFirst,
+                                             played.size() - Overlays.TurnBaseFirst);
+    Overlays.Report = game::ReportTurn(Overlays.TurnBase, turn);
+    Overlays.ReportOpen = !Overlays.Report.Empty();
+    Overlays.ReportSince = App().Now();
+  }
+  Overlays.TurnBase = MatchFromGame();
+  Overlays.TurnBaseFirst = played.size();
+  Overlays.TurnBaseValid = true;
+}
+
+std::vector<std::string> TForm1::TurnReportLines() const {
+  const game::TurnReport& r = Overlays.Report;
+  std::vector<std::string> lines;
+  if (r.Empty()) return lines;
+  lines.push_back("Player " + std::to_string(r.Player) + "'s turn:");
+  for (size_t i = 0; i < r.Actions.size(); ++i) {
+    const game::Event& e = r.Actions[i];
+    switch (e.Kind) {
+      case game::EventKind::TileTaken:
+        lines.push_back("Attack " + At(e.A) + " on " + At(e.B) + ": won");
+        break;
+      case game::EventKind::AttackLost:
+        lines.push_back("Attack " + At(e.A) + " on " + At(e.B) + ": lost");
+        break;
+      case game::EventKind::Exchanged:
+        lines.push_back("Exchange " + At(e.A) + " with " + At(e.B));
+        break;
+      case game::EventKind::PickedUp: {
+        // A pick-up and what ended it read as one carry.
+        const game::Event* next = i + 1 < r.Actions.size() ? &r.Actions[i + 1] : nullptr;
+        if (next && next->Kind == game::EventKind::Dropped) {
+          lines.push_back("Carried " + Plural(e.Count, "snake", "snakes") + " " + At(e.A) + " to " +
+                          At(next->A));
+          ++i;
+        } else if (next && next->Kind == game::EventKind::PutBack) {
+          lines.push_back("Picked up " + Plural(e.Count, "snake", "snakes") + " at " + At(e.A) +
+                          ", put back");
+          ++i;
+        } else {
+          lines.push_back("Picked up " + Plural(e.Count, "snake", "snakes") + " at " + At(e.A));
+        }
+        break;
+      }
+      case game::EventKind::Dropped:
+        lines.push_back("Dropped " + Plural(e.Count, "snake", "snakes") + " on " + At(e.A));
+        break;
+      case game::EventKind::PutBack:
+        lines.push_back("Put back " + Plural(e.Count, "snake", "snakes") + " on " + At(e.A));
+        break;
+      default:
+        break;
+    }
+  }
+  if (r.Actions.empty()) lines.push_back("No attack, no regrouping");
+  if (r.RoundEnd) {
+    const game::Event& e = *r.RoundEnd;
+    lines.push_back("Round " + std::to_string(e.Round) + ": " + Plural(e.Count, "tile grew", "tiles grew") +
+                    ", " + std::to_string(e.Aged) + " aged, " + std::to_string(e.Vanished) + " vanished");
+  }
+  return lines;
+}
+
+void TForm1::DrawTurnReport() {
+  if (!Overlays.ReportOpen) return;
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  const int W = ScreenWidth(), H = ScreenHeight();
+  const game::TurnReport& r = Overlays.Report;
+  const int actor = r.Player == 2 ? 2 : 1;
+
+  // Marks on the cells, fading out.
+  const tk::Millis age = App().Now() - Overlays.ReportSince;
+  if (age < overlay::kReportFadeMs) {
+    if (!Overlays.Layer || Overlays.Layer->Width() != W || Overlays.Layer->Height() != H) {
+      Overlays.Layer = std::make_unique<tk::Bitmap>();
+      Overlays.Layer->SetSize(W, H);
+    }
+    for (int style = 0; style < 2; ++style)
+      for (int p = 0; p < 3; ++p)
+        if (!Overlays.Ring[style][p])
+          Overlays.Ring[style][p] =
+              overlay::MakeRing(style == 0 ? overlay::kPlayer[p] : overlay::kPlayerLight[p], style == 1);
+    tk::Canvas& layer = Overlays.Layer->GetCanvas();
+    layer.Brush.Style = tk::BrushStyle::Solid;
+    layer.Brush.Colour = tk::clKeyGreen;
+    layer.FillRect(tk::Rect{0, 0, W, H});
+    auto visible = [&](TCellPos c) {
+      return c.X >= Game.ScrollX && c.Y >= Game.ScrollY && c.X < Game.ScrollX + Game.ViewCols &&
+             c.Y <= Game.ScrollY + Game.ViewRows - 3;
+    };
+    auto ring = [&](TCellPos c, int style, int player) {
+      if (!visible(c)) return;
+      const TPixel o = TileOrigin(c.X, c.Y);
+      layer.Draw(o.X, o.Y, *Overlays.Ring[style][player]);
+    };
+    auto tag = [&](TCellPos c, const std::string& text, tk::Color colour) {
+      if (!visible(c)) return;
+      const TPixel o = TileOrigin(c.X, c.Y);
+      layer.Font.Name = tk::style::kFace;
+      layer.Font.Size = tk::style::kSmall;
+      layer.Font.Colour = colour;
+      layer.Brush.Style = tk::BrushStyle::Solid;
+      layer.Brush.Colour = tk::style::kPanel;
+      layer.TextOut(o.X + 60 - layer.TextWidth(text), o.Y + 44, text);
+    };
+    const tk::Color ink = overlay::kPlayerLight[actor];
+    for (const game::Event& e : r.Actions) {
+      switch (e.Kind) {
+        case game::EventKind::TileTaken:
+          ring(e.A, 1, actor);
+          ring(e.B, 0, actor);
+          tag(e.B, "taken", ink);
+          break;
+        case game::EventKind::AttackLost:
+          ring(e.A, 1, actor);
+          ring(e.B, 1, actor);
+          tag(e.B, "held", ink);
+          break;
+        case game::EventKind::Exchanged:
+          ring(e.A, 1, actor);
+          ring(e.B, 1, actor);
+          tag(e.A, "swap", ink);
+          tag(e.B, "swap", ink);
+          break;
+        case game::EventKind::PickedUp:
+          ring(e.A, 1, actor);
+          tag(e.A, "-" + std::to_string(e.Count), ink);
+          break;
+        case game::EventKind::Dropped:
+        case game::EventKind::PutBack:
+          ring(e.A, 1, actor);
+          tag(e.A, "+" + std::to_string(e.Count), ink);
+          break;
+        default:
+          break;
+      }
+    }
+    for (const game::TileChange& t : r.Tiles) {
+      if (t.Vanished()) {
+        ring(t.Cell, 0, 0);
+        tag(t.Cell, "gone", tk::style::kText);
+      } else if (t.Aged()) {
+        ring(t.Cell, 1, 0);
+        tag(t.Cell, "aged +" + std::to_string(t.Grown()), tk::style::kText);
+      } else if (t.Grown() > 0) {
+        tag(t.Cell, "+" + std::to_string(t.Grown()), tk::style::kText);
+      }
+    }
+    Overlays.Layer->SetTransparent(true, tk::clKeyGreen);
+    const int alpha = 255 - int(255 * age / overlay::kReportFadeMs);
+    canvas.DrawBlended(0, 0, *Overlays.Layer, uint8_t(std::clamp(alpha, 0, 255)));
+    Overlays.Layer->SetTransparent(false);
+  }
+
+  // The list, bottom left.
+  const std::vector<std::string> lines = TurnReportLines();
+  canvas.Font.Name = tk::style::kFace;
+  canvas.Font.Size = tk::style::kSmall;
+  int width = 0;
+  for (const std::string& l : lines) width = std::max(width, canvas.TextWidth(l));
+  const int lineHeight = canvas.TextHeight("Ag") + 4;
+  const int height = int(lines.size()) * lineHeight + 16;
+  const tk::Rect box{8, H - 8 - height, 8 + width + 24, H - 8};
+  tk::style::Panel(canvas, box, tk::style::kPanel);
+  int y = box.Top + 8;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    tk::style::Text(canvas, box.Left + 12, y, lines[i], tk::style::kSmall,
+                    i == 0 ? overlay::kPlayerLight[actor] : tk::style::kText);
+    y += lineHeight;
+  }
+}
