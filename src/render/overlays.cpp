@@ -68,7 +68,8 @@ std::optional<TCellPos> TForm1::SelectedCell() const {
 }
 
 std::string TForm1::HoverText() const {
-  if (!Game.Selected && Game.CarryElement < 0) return {};
+  // The computer's selection is shown as it plays, but its reach is not the player's to weigh.
+  if ((!Game.Selected && Game.CarryElement < 0) || ComputerToMove()) return {};
   const std::optional<TCellPos> cell = CellAtPointer();
   if (!cell) return {};
   const game::Match m = MatchFromGame();
@@ -90,7 +91,7 @@ std::string TForm1::HoverText() const {
 }
 
 void TForm1::DrawReach() {
-  if (!Game.Selected && Game.CarryElement < 0) return;
+  if ((!Game.Selected && Game.CarryElement < 0) || ComputerToMove()) return;
   const int p = Game.CurrentPlayer == 2 ? 2 : 1;
   for (int style = 0; style < 2; ++style) {
     if (!Overlays.Ring[style][p])

@@ -36,7 +36,8 @@ void TForm1::OpenTurnReport() {
     const std::span<const game::Played> turn(played.data() + Overlays.TurnBaseFirst,
                                              played.size() - Overlays.TurnBaseFirst);
     Overlays.Report = game::ReportTurn(Overlays.TurnBase, turn);
-    Overlays.ReportOpen = !Overlays.Report.Empty();
+    // Told to a person only: a computer about to move reads the board itself.
+    Overlays.ReportOpen = !Overlays.Report.Empty() && !ComputerToMove();
     Overlays.ReportSince = App().Now();
   }
   Overlays.TurnBase = MatchFromGame();
@@ -90,8 +91,10 @@ std::vector<std::string> TForm1::TurnReportLines() const {
   if (r.Actions.empty()) lines.push_back("No attack, no regrouping");
   if (r.RoundEnd) {
     const game::Event& e = *r.RoundEnd;
-    lines.push_back("Round " + std::to_string(e.Round) + ": " + Plural(e.Count, "tile grew", "tiles grew") +
-                    ", " + std::to_string(e.Aged) + " aged, " + std::to_string(e.Vanished) + " vanished");
+    // The event names the round that begins; the list tells of the one that ended.
+    lines.push_back("End of round " + std::to_string(e.Round - 1) + ": " +
+                    Plural(e.Count, "tile grew", "tiles grew") + ", " + std::to_string(e.Aged) + " aged, " +
+                    std::to_string(e.Vanished) + " vanished");
   }
   return lines;
 }
