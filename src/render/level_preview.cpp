@@ -1,10 +1,12 @@
 // The level preview beside the open dialog's list: the grid drawn small in
 // the tiles' own colours with both starts marked, its size, and the name and
 // idea the level's folder gives in levels.ini. Any other file shows its name.
+#include <ini.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "map/level_codec.h"
@@ -15,31 +17,14 @@
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
-
-// Lines of `text` no wider than `width` at the canvas's font, broken between words.
-std::vector<std::string> Wrap(tk::Canvas& canvas, const std::string& text, int width) {
-  std::vector<std::string> lines;
-  std::string line;
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t end = std::min(text.find(' ', i), text.size());
-    const std::string word = text.substr(i, end - i);
-    const std::string tried = line.empty() ? word : line + " " + word;
-    if (!line.empty() && canvas.TextWidth(tried) > width) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = tried;
-    }
-    i = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
+// inih's callback: the name and idea of the one level asked for.
+int OnIndexValue(void* user, const char* section, const char* name, const char* value) {
+  LevelInfo& info = *static_cast<LevelInfo*>(user);
+  if (info.FileName != section) return 1;
+  const std::string_view key(name);
+  if (key == "name") info.Name = value;
+  if (key == "idea") info.Idea = value;
+  return 1;
 }
 
 }  // namespace
@@ -53,24 +38,18 @@ LevelInfo ReadLevelInfo(const std::string& path) {
   if (level::ReadLevelFile(path, bytes) && level::DecodeLevel(bytes, info.Level) == level::DecodeError::None)
     info.IsLevel = true;
   if (!info.IsLevel) return info;
-  // levels.ini: "[File.gjl]" sections with "name = " and "idea = " lines.
-  std::ifstream ini(folder + "/" + texts::kLevelIndexFile);
-  std::string line, section;
-  while (std::getline(ini, line)) {
-    line = Trim(line);
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line.front() == '[' && line.back() == ']') {
-      section = line.substr(1, line.size() - 2);
-      continue;
-    }
-    if (section != info.FileName) continue;
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
-    if (key == "name") info.Name = value;
-    if (key == "idea") info.Idea = value;
-  }
+  // levels.ini: a "[File.gjl]" section a level, with "name = " and "idea = " lines; none is no name.
+  ini_parse((folder + "/" + texts::kLevelIndexFile).c_str(), OnIndexValue, &info);
   return info;
+}
+
+LevelPreviewText PreviewTextOf(const LevelInfo& info) {
+  LevelPreviewText text;
+  text.Title = info.Name.empty() ? info.FileName : info.Name;
+  if (!info.IsLevel) return text;
+  text.Size = "Size: " + std::to_string(info.Level.MaxX + 1) + " x " + std::to_string(info.Level.MaxY + 1);
+  text.Idea = info.Idea;
+  return text;
 }
 
 void TForm1::DrawLevelPreview(tk::Canvas& canvas, const tk::Rect& area, const std::string& path) {
@@ -81,19 +60,18 @@ void TForm1::DrawLevelPreview(tk::Canvas& canvas, const tk::Rect& area, const st
     cache.Grid.reset();
   }
   const LevelInfo& info = cache.Info;
+  const LevelPreviewText text = PreviewTextOf(info);
   const int width = area.Width();
   int y = area.Top;
   canvas.Font.Name = tk::style::kFace;
   canvas.Font.Size = tk::style::kNormal;
-  const std::string title = info.Name.empty() ? info.FileName : info.Name;
-  for (const std::string& l : Wrap(canvas, title, width)) {
+  for (const std::string& l : tk::style::WrapText(canvas, text.Title, width)) {
     tk::style::Text(canvas, area.Left, y, l, tk::style::kNormal, tk::style::kBorder);
     y += canvas.TextHeight(l) + 2;
   }
   if (!info.IsLevel) return;
   y += 6;
 
-  const int columns = info.Level.MaxX + 1, rows = info.Level.MaxY + 1;
   const int gridHeight = std::min(200, area.Bottom - y - 60);
   if (!cache.Grid && gridHeight > 8) cache.Grid = DrawLevelGrid(info.Level, width, gridHeight);
   if (cache.Grid) {
@@ -101,11 +79,9 @@ void TForm1::DrawLevelPreview(tk::Canvas& canvas, const tk::Rect& area, const st
     y += cache.Grid->Height() + 8;
   }
   canvas.Font.Size = tk::style::kSmall;
-  const std::string size = "Size: " + std::to_string(columns) + " x " + std::to_string(rows);
-  tk::style::Text(canvas, area.Left, y, size, tk::style::kSmall);
-  y += canvas.TextHeight(size) + 6;
-  canvas.Font.Size = tk::style::kSmall;
-  for (const std::string& l : Wrap(canvas, info.Idea, width)) {
+  tk::style::Text(canvas, area.Left, y, text.Size, tk::style::kSmall);
+  y += canvas.TextHeight(text.Size) + 6;
+  for (const std::string& l : tk::style::WrapText(canvas, text.Idea, width)) {
     if (y + canvas.TextHeight(l) > area.Bottom) break;
     tk::style::Text(canvas, area.Left, y, l, tk::style::kSmall);
     y += canvas.TextHeight(l) + 2;

@@ -48,6 +48,12 @@ struct LevelInfo {
 };
 // Reads the file and, for a level, its name and idea from levels.ini in its folder.
 LevelInfo ReadLevelInfo(const std::string& path);
+// The preview's texts: its name (the file name for a level without one, or a file that is no
+// level), and for a level its size ("Size: 11 x 9") and idea.
+struct LevelPreviewText {
+  std::string Title, Size, Idea;
+};
+LevelPreviewText PreviewTextOf(const LevelInfo& info);
 
 struct TLevelPreview {
   std::string Path;

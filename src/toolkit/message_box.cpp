@@ -9,47 +9,6 @@
 
 namespace tk {
 
-namespace {
-
-// Mended: text wider than the box is broken into lines that fit `limit` pixels: between words where it
-// can, inside a word (never inside a character) where one word alone is too wide, as a long path is.
-std::vector<std::string> WrapText(Canvas& canvas, const std::string& text, int limit) {
-  std::vector<std::string> lines;
-  std::string line;
-  auto fits = [&](const std::string& s) { return canvas.TextWidth(s) <= limit; };
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t space = text.find(' ', at);
-    const size_t end = space == std::string::npos ? text.size() : space;
-    std::string word = text.substr(at, end - at);
-    at = end == text.size() ? end : end + 1;
-    const std::string joined = line.empty() ? word : line + " " + word;
-    if (fits(joined)) {
-      line = joined;
-      continue;
-    }
-    if (!line.empty()) lines.push_back(line);
-    line.clear();
-    // A word too wide on its own goes out in pieces, each as long as fits (at least one character).
-    while (!fits(word)) {
-      size_t cut = 0;
-      for (size_t next = 1; next <= word.size(); ++next) {
-        if (next < word.size() && (uint8_t(word[next]) & 0xC0) == 0x80) continue;
-        if (!fits(word.substr(0, next)) && cut > 0) break;
-        cut = next;
-      }
-      if (cut == 0 || cut >= word.size()) break;
-      lines.push_back(word.substr(0, cut));
-      word.erase(0, cut);
-    }
-    line = word;
-  }
-  if (!line.empty() || lines.empty()) lines.push_back(line);
-  return lines;
-}
-
-}  // namespace
-
 MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo,
                                  BoxPicture picture)
     : text_(std::move(text)), caption_(std::move(caption)), picture_(std::move(picture)) {
@@ -68,7 +27,7 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   int textWidth = canvas.TextWidth(text_);
   std::vector<std::string> lines{text_};
   if (textWidth + 80 > widest) {
-    lines = WrapText(canvas, text_, widest - 80);
+    lines = style::WrapText(canvas, text_, widest - 80);
     textWidth = 0;
     for (const std::string& line : lines) textWidth = std::max(textWidth, canvas.TextWidth(line));
   }
@@ -94,7 +53,8 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   }
   if (picture) {
     const int pictureLeft = left + width / 2 - pictureWidth / 2, pictureTop = top + 60 + textHeight + 20;
-    picture_.Paint(canvas, Rect{pictureLeft, pictureTop, pictureLeft + pictureWidth, pictureTop + pictureHeight});
+    picture_.Paint(canvas,
+                   Rect{pictureLeft, pictureTop, pictureLeft + pictureWidth, pictureTop + pictureHeight});
   }
 
   const int buttonWidth = 120, buttonHeight = 44, gap = 28;
