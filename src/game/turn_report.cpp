@@ -24,21 +24,32 @@ TurnReport ReportTurn(const Match& turnStart, std::span<const Played> turn) {
   TurnReport report;
   report.Player = turnStart.Player;
   Match m = turnStart;
-  Events events;
+  // Each action with its two cells as they were before it.
+  auto play = [&](const Command& c) {
+    const Match before = m;
+    Events events;
+    Apply(m, c, &events);
+    auto cell = [&](TCellPos p) { return before.Inside(p.X, p.Y) ? before.At(p) : TCell{}; };
+    for (const Event& e : events) {
+      if (!IsAction(e.Kind)) continue;
+      report.Actions.push_back(e);
+      report.Before.push_back({cell(e.A), cell(e.B)});
+    }
+  };
   for (const Played& p : turn) {
     if (Legal(m, p.Move) != Reason::Ok) continue;
     if (p.Move.Kind != CommandKind::EndTurn) {
-      Apply(m, p.Move, &events);
+      play(p.Move);
       continue;
     }
     // Carried snakes go back first, so that the board compared below differs
     // only by what the round end did.
-    if (m.Carrying.Active()) Apply(m, Command::PutBack(), &events);
+    if (m.Carrying.Active()) play(Command::PutBack());
     const Match before = m;
-    const size_t first = events.size();
+    Events events;
     Apply(m, p.Move, &events);
-    for (size_t i = first; i < events.size(); ++i) {
-      if (events[i].Kind == EventKind::RoundEnded) report.RoundEnd = events[i];
+    for (const Event& e : events) {
+      if (e.Kind == EventKind::RoundEnded) report.RoundEnd = e;
     }
     if (!report.RoundEnd) break;
     for (int x = 0; x < m.Columns(); ++x) {
@@ -50,9 +61,6 @@ TurnReport ReportTurn(const Match& turnStart, std::span<const Played> turn) {
       }
     }
     break;
-  }
-  for (const Event& e : events) {
-    if (IsAction(e.Kind)) report.Actions.push_back(e);
   }
   return report;
 }

@@ -27,6 +27,12 @@ struct TurnReport {
   // TileTaken, AttackLost, Exchanged, PickedUp, Dropped and PutBack, in the
   // order they happened (a put-back at the end of the turn included).
   Events Actions;
+  // For each action, its cells A and B as they were just before it (empty cells where it has none).
+  struct Sides {
+    TCell A, B;
+    bool operator==(const Sides&) const = default;
+  };
+  std::vector<Sides> Before;
   std::optional<Event> RoundEnd;  // the RoundEnded event, when the turn ended a round
   std::vector<TileChange> Tiles;  // every tile the round end changed, in board order
   bool Empty() const { return Actions.empty() && !RoundEnd; }

@@ -11,10 +11,6 @@
 
 namespace {
 
-std::string At(TCellPos p) {
-  return std::to_string(p.X) + "," + std::to_string(p.Y);
-}
-
 std::string Plural(uint32_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -50,39 +46,42 @@ std::vector<std::string> TForm1::TurnReportLines() const {
   std::vector<std::string> lines;
   if (r.Empty()) return lines;
   lines.push_back("Player " + std::to_string(r.Player) + "'s turn:");
+  // The board has no coordinates to read: the list names the snakes on each side as they were, and
+  // the marks on the map show where.
   for (size_t i = 0; i < r.Actions.size(); ++i) {
     const game::Event& e = r.Actions[i];
+    const game::TurnReport::Sides& was = r.Before[i];
+    const std::string a = std::to_string(was.A.Units), b = std::to_string(was.B.Units);
     switch (e.Kind) {
       case game::EventKind::TileTaken:
-        lines.push_back("Attack " + At(e.A) + " on " + At(e.B) + ": won");
+        lines.push_back("Attack, " + a + " on " + b + ": won");
         break;
       case game::EventKind::AttackLost:
-        lines.push_back("Attack " + At(e.A) + " on " + At(e.B) + ": lost");
+        lines.push_back("Attack, " + a + " on " + b + ": lost");
         break;
       case game::EventKind::Exchanged:
-        lines.push_back("Exchange " + At(e.A) + " with " + At(e.B));
+        lines.push_back("Exchange of " + a + " and " + b);
         break;
       case game::EventKind::PickedUp: {
         // A pick-up and what ended it read as one carry.
         const game::Event* next = i + 1 < r.Actions.size() ? &r.Actions[i + 1] : nullptr;
+        const std::string snakes = Plural(e.Count, "snake", "snakes");
         if (next && next->Kind == game::EventKind::Dropped) {
-          lines.push_back("Carried " + Plural(e.Count, "snake", "snakes") + " " + At(e.A) + " to " +
-                          At(next->A));
+          lines.push_back("Carried " + snakes + " onto " + std::to_string(r.Before[i + 1].A.Units));
           ++i;
         } else if (next && next->Kind == game::EventKind::PutBack) {
-          lines.push_back("Picked up " + Plural(e.Count, "snake", "snakes") + " at " + At(e.A) +
-                          ", put back");
+          lines.push_back("Picked up " + snakes + ", put back");
           ++i;
         } else {
-          lines.push_back("Picked up " + Plural(e.Count, "snake", "snakes") + " at " + At(e.A));
+          lines.push_back("Picked up " + snakes);
         }
         break;
       }
       case game::EventKind::Dropped:
-        lines.push_back("Dropped " + Plural(e.Count, "snake", "snakes") + " on " + At(e.A));
+        lines.push_back("Dropped " + Plural(e.Count, "snake", "snakes") + " onto " + a);
         break;
       case game::EventKind::PutBack:
-        lines.push_back("Put back " + Plural(e.Count, "snake", "snakes") + " on " + At(e.A));
+        lines.push_back("Put back " + Plural(e.Count, "snake", "snakes"));
         break;
       default:
         break;
@@ -131,15 +130,16 @@ void TForm1::DrawTurnReport() {
       const TPixel o = TileOrigin(c.X, c.Y);
       layer.Draw(o.X, o.Y, *Overlays.Ring[style][player]);
     };
+    // A cell's words ("taken", then "+2" from the round end) share one label in the tile's corner.
+    struct Tag {
+      TCellPos Cell;
+      std::vector<std::pair<std::string, tk::Color>> Words;
+    };
+    std::vector<Tag> tags;
     auto tag = [&](TCellPos c, const std::string& text, tk::Color colour) {
-      if (!visible(c)) return;
-      const TPixel o = TileOrigin(c.X, c.Y);
-      layer.Font.Name = tk::style::kFace;
-      layer.Font.Size = tk::style::kSmall;
-      layer.Font.Colour = colour;
-      layer.Brush.Style = tk::BrushStyle::Solid;
-      layer.Brush.Colour = tk::style::kPanel;
-      layer.TextOut(o.X + 60 - layer.TextWidth(text), o.Y + 44, text);
+      auto it = std::find_if(tags.begin(), tags.end(), [&](const Tag& t) { return t.Cell == c; });
+      if (it == tags.end()) it = tags.insert(tags.end(), Tag{c, {}});
+      it->Words.emplace_back(text, colour);
     };
     const tk::Color ink = overlay::kPlayerLight[actor];
     for (const game::Event& e : r.Actions) {
@@ -182,6 +182,23 @@ void TForm1::DrawTurnReport() {
         tag(t.Cell, "aged +" + std::to_string(t.Grown()), tk::style::kText);
       } else if (t.Grown() > 0) {
         tag(t.Cell, "+" + std::to_string(t.Grown()), tk::style::kText);
+      }
+    }
+    layer.Font.Name = tk::style::kFace;
+    layer.Font.Size = tk::style::kSmall;
+    layer.Brush.Style = tk::BrushStyle::Solid;
+    layer.Brush.Colour = tk::style::kPanel;
+    for (const Tag& t : tags) {
+      if (!visible(t.Cell)) continue;
+      std::string all;
+      for (const auto& w : t.Words) all += (all.empty() ? "" : " ") + w.first;
+      const TPixel o = TileOrigin(t.Cell.X, t.Cell.Y);
+      int x = o.X + 60 - layer.TextWidth(all);
+      for (size_t i = 0; i < t.Words.size(); ++i) {
+        const std::string word = (i ? " " : "") + t.Words[i].first;
+        layer.Font.Colour = t.Words[i].second;
+        layer.TextOut(x, o.Y + 44, word);
+        x += layer.TextWidth(word);
       }
     }
     Overlays.Layer->SetTransparent(true, tk::clKeyGreen);

@@ -165,6 +165,12 @@ TEST(Comfort, TurnReportTellsExactlyTheTurnAndTheRoundEnd) {
   ASSERT_EQ(r1.Actions.size(), 2u);
   EXPECT_EQ(r1.Actions[0].Kind, EventKind::TileTaken);
   EXPECT_EQ(r1.Actions[1].Kind, EventKind::Exchanged);
+  // Each action's cells as they were just before it: the exchange sees the attack's result.
+  ASSERT_EQ(r1.Before.size(), 2u);
+  EXPECT_EQ(r1.Before[0], (game::TurnReport::Sides{Strip(3).Board[1][0], Strip(3).Board[2][0]}));
+  Match attacked = Strip(3);
+  game::Apply(attacked, Command::Attack({1, 0}, {2, 0}), nullptr);
+  EXPECT_EQ(r1.Before[1], (game::TurnReport::Sides{attacked.Board[0][0], attacked.Board[1][0]}));
   EXPECT_FALSE(r1.RoundEnd);
   EXPECT_TRUE(r1.Tiles.empty());
 
