@@ -130,7 +130,8 @@ void TForm1::DrawTurnReport() {
       const TPixel o = TileOrigin(c.X, c.Y);
       layer.Draw(o.X, o.Y, *Overlays.Ring[style][player]);
     };
-    // A cell's words ("taken", then "+2" from the round end) share one label in the tile's corner.
+    // A cell's words ("taken", then "+2" from the round end) share one label across the tile, between
+    // its count and its element: lower down it would cover the counts of the row below.
     struct Tag {
       TCellPos Cell;
       std::vector<std::pair<std::string, tk::Color>> Words;
@@ -193,11 +194,11 @@ void TForm1::DrawTurnReport() {
       std::string all;
       for (const auto& w : t.Words) all += (all.empty() ? "" : " ") + w.first;
       const TPixel o = TileOrigin(t.Cell.X, t.Cell.Y);
-      int x = o.X + 60 - layer.TextWidth(all);
+      int x = o.X + 32 - layer.TextWidth(all) / 2;
       for (size_t i = 0; i < t.Words.size(); ++i) {
         const std::string word = (i ? " " : "") + t.Words[i].first;
         layer.Font.Colour = t.Words[i].second;
-        layer.TextOut(x, o.Y + 44, word);
+        layer.TextOut(x, o.Y + 19, word);
         x += layer.TextWidth(word);
       }
     }
