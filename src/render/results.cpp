@@ -54,12 +54,13 @@ void Chart(tk::Canvas& c, const tk::Rect& area, const game::GameStats& s, bool s
   const int n = int(s.Rounds.size());
   auto px = [&](int i) { return n <= 1 ? plot.Left : plot.Left + (plot.Width() - 1) * i / (n - 1); };
   auto py = [&](int v) { return plot.Bottom - 1 - (plot.Height() - 1) * v / top; };
-  const int lastRound = n ? s.Rounds.back().Round : 1;
   c.Font.Size = tk::style::kSmall;
-  tk::style::Text(c, plot.Left - 4, plot.Bottom + 4, "1", tk::style::kSmall);
-  const std::string last = std::to_string(lastRound);
+  // Points are the deal (0) and the board after each round played, so the axis ends at the
+  // "Rounds played" of the table below.
+  tk::style::Text(c, plot.Left - 4, plot.Bottom + 4, "0", tk::style::kSmall);
+  const std::string last = std::to_string(s.RoundsPlayed);
   tk::style::Text(c, plot.Right - c.TextWidth(last), plot.Bottom + 4, last, tk::style::kSmall);
-  tk::style::Text(c, plot.Left + plot.Width() / 2 - c.TextWidth("Round") / 2, plot.Bottom + 4, "Round",
+  tk::style::Text(c, plot.Left + plot.Width() / 2 - c.TextWidth("Rounds") / 2, plot.Bottom + 4, "Rounds",
                   tk::style::kSmall, tk::style::kBorder);
   for (int p = 1; p <= 2; ++p) {
     for (int i = 0; i < n; ++i) {
