@@ -12,6 +12,7 @@ struct RoundFigures {
   uint16_t Round = 0;        // the figures at the start of this round (after the round end before it)
   int Tiles[3] = {0, 0, 0};  // [player], index 0 unused
   int Snakes[3] = {0, 0, 0};
+  bool operator==(const RoundFigures&) const = default;
 };
 
 struct GameStats {
@@ -23,6 +24,7 @@ struct GameStats {
   int AttacksLost[3] = {0, 0, 0};
   int TilesTaken[3] = {0, 0, 0};   // taken from the other player (neutral tiles not counted)
   int LargestArmy[3] = {0, 0, 0};  // most snakes ever on one of the player's tiles
+  bool operator==(const GameStats&) const = default;
 };
 
 RoundFigures FiguresOf(const Match& match);
