@@ -4,6 +4,9 @@
 // Clicks become commands of the rules core; the selection and its arrow are
 // the window's own and never part of the match.
 void TForm1::GameMouseDown(tk::MouseButton Button) {
+  // The report of the other player's turn takes no click: the first one acts
+  // as always and closes it.
+  CloseTurnReport();
   // The map is the computer's while it plays its turn.
   if (ComputerToMove()) return;
   const std::optional<TCellPos> hit = CellAtPointer();

@@ -64,6 +64,7 @@ void TForm1::LevelStart() {
   GameDraws = Random.Draws();
   const game::Match dealt = game::SetUp(Game.Map, start1, start2, Random);
   GameRecord.Reset(dealt);
+  ResetTurnReport();
   ShowMatch(dealt);
 
   for (auto& row : Game.Resources)

@@ -13,7 +13,6 @@ constexpr int kPaletteLeft = 8, kPaletteTop = 100, kPalettePitch = 66, kPaletteW
 const char* const kPaletteKeys[TForm1::kPaletteItems] = {"Q 1", "Q 2", "Q 3", "W 1", "W 2", "W 3",
                                                          "E 1", "E 2", "E 3", "8",   "9"};
 constexpr tk::Color kHoleColour{96, 118, 128}, kHoverColour{255, 224, 96}, kCheckColour{236, 48, 40};
-constexpr tk::Color kStartColours[2] = {{120, 178, 248}, {255, 200, 112}};
 
 // The outline of a tile (corners (32,0), (63,16), (63,47), (32,63), (0,47), (0,16))
 // in `thickness` pixels, on the key colour.
@@ -59,8 +58,8 @@ void TForm1::DrawHoleOutlines() {
   if (!Assets.HoleOutline) {
     Assets.HoleOutline = HexOutline(kHoleColour, 1);
     Assets.HoverOutline = HexOutline(kHoverColour, 3);
-    Assets.StartOutline[0] = HexOutline(kStartColours[0], 3);
-    Assets.StartOutline[1] = HexOutline(kStartColours[1], 3);
+    Assets.StartOutline[0] = HexOutline(overlay::kPlayerLight[1], 3);
+    Assets.StartOutline[1] = HexOutline(overlay::kPlayerLight[2], 3);
     Assets.CheckOutline = HexOutline(kCheckColour, 3);
     for (int t = 0; t < 9; ++t) {
       const tk::Bitmap& tile = *Assets.TerrainBmp[t][0];
@@ -102,7 +101,7 @@ void TForm1::DrawEditorOverlays() {
     const std::string label = "P" + std::to_string(s + 1);
     canvas.Font.Colour = tk::clBlack;
     canvas.TextOut(p.X + 32 - canvas.TextWidth(label) / 2 + 1, p.Y + 44 + 1, label);
-    canvas.Font.Colour = kStartColours[s];
+    canvas.Font.Colour = overlay::kPlayerLight[s + 1];
     canvas.TextOut(p.X + 32 - canvas.TextWidth(label) / 2, p.Y + 44, label);
   }
   // Over the starts: a start on a hole is itself a mark.

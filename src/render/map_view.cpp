@@ -32,7 +32,10 @@ void TForm1::DrawMapView() {
     DrawEditorTexts();
     DrawPalette();
   } else {
+    DrawTurnReport();
+    DrawReach();
     DrawStatusItems();
     DrawAdvice();
+    DrawHover();
   }
 }

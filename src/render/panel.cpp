@@ -46,7 +46,7 @@ void TForm1::DrawStatusItems() {
   CentredNumber(canvas, G + 194, 85, Game.Resources[2][p], 24);
   // Added: whose turn it is and whose totals these are, in the player's colour.
   if (p == 1 || p == 2) {
-    canvas.Font.Colour = overlay::kPlayerTextColour[p - 1];
+    canvas.Font.Colour = overlay::kPlayerLight[p];
     CentredText(canvas, G + gw / 2, overlay::kPlayerTextTop, "Player " + std::to_string(p),
                 overlay::kPlayerTextPoints);
   }

@@ -11,6 +11,7 @@ void TForm1::NextPlayer() {
 }
 
 void TForm1::EndTurnShown(const game::Events& events) {
+  OpenTurnReport();
   Game.Selected = false;
   PfeilTimer.SetEnabled(false);
   ShowRoundEvents(events);
@@ -68,6 +69,6 @@ void TForm1::Gewonnen(uint8_t Winner) {
       break;
   }
   const std::string text = Winner == 0 ? texts::kNobodyWins : "Player " + std::to_string(Winner) + " wins!";
-  Ask(text.c_str(), texts::kGameOver, tk::Buttons::Ok);
+  Ask(text, texts::kGameOver, tk::Buttons::Ok, false, ResultsPicture());
   BackToMenue();
 }

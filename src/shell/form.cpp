@@ -50,6 +50,9 @@ TForm1::TForm1(tk::Application& app)
     dialog->Filter = texts::kLevelFilter;
   }
   OpenLevel.Title = "Open level";
+  OpenLevel.Preview = [this](tk::Canvas& canvas, const tk::Rect& area, const std::string& path) {
+    DrawLevelPreview(canvas, area, path);
+  };
   SaveLevel.Title = "Save level";
   SaveGameDialog.DefaultExt = texts::kGameExtension;
   SaveGameDialog.Filter = texts::kGameFilter;
@@ -66,8 +69,8 @@ int TForm1::ScreenHeight() {
 }
 
 tk::ModalResult TForm1::Ask(const std::string& text, const char* caption, tk::Buttons buttons,
-                            bool enterAnswersNo) {
-  return App().MessageBox(text, caption, buttons, enterAnswersNo);
+                            bool enterAnswersNo, tk::BoxPicture picture) {
+  return App().MessageBox(text, caption, buttons, enterAnswersNo, std::move(picture));
 }
 
 void TForm1::GrafikModus() {

@@ -15,6 +15,7 @@
 #include "map/hex_symmetry.h"
 #include "map/level_codec.h"
 #include "render/assets.h"
+#include "render/overlays.h"
 #include "shell/game_state.h"
 #include "shell/options.h"
 #include "shell/random.h"
@@ -53,6 +54,8 @@ inline constexpr const char* kAutosaveFile = "autosave.kgs";
 inline constexpr const char* kGameLoadFailed = "Saved game could not be loaded.";
 inline constexpr const char* kGameSaveFailed = "Game could not be saved.";
 inline constexpr const char* kGameOverwrite = "Saved game will be overwritten. Continue?";
+// Names and ideas of the levels in a folder, beside them.
+inline constexpr const char* kLevelIndexFile = "levels.ini";
 inline constexpr const char* kFontFile = "pf_arma_five.ttf";
 inline constexpr const char* kFontFace = "PF Arma Five";
 inline constexpr const char* kMusicFile = "Sound/Musik.mp3";
@@ -112,6 +115,8 @@ class TForm1 : public tk::Form {
     bool Target;  // the second cell of an attack or exchange, or a drop
   };
   std::vector<AdviceMark> Advice;
+  // Marks, previews and the turn report drawn over a game (render/overlays.cpp).
+  TOverlays Overlays;
 
   // Methods, in declaration order.
   void FormCreate();
@@ -212,8 +217,26 @@ class TForm1 : public tk::Form {
   int ScreenHeight();
   // Modal box through the application (timers keep running behind it).
   // `enterAnswersNo` for questions whose Yes throws work away: Enter answers No.
+  // `picture` is drawn under the text (the results under "Game over").
   tk::ModalResult Ask(const std::string& text, const char* caption, tk::Buttons buttons,
-                      bool enterAnswersNo = false);
+                      bool enterAnswersNo = false, tk::BoxPicture picture = {});
+
+  // Playing comfort (render/overlays.cpp, render/turn_report.cpp).
+  std::optional<TCellPos> SelectedCell() const;
+  // What a click on the cell under the pointer would do ("Win: 7 left"); empty when nothing.
+  std::string HoverText() const;
+  // The turn just ended is told to the incoming player; the first click closes it.
+  void OpenTurnReport();
+  void CloseTurnReport() { Overlays.ReportOpen = false; }
+  // A new game or a resumed one: the turn in progress starts the next report.
+  void ResetTurnReport();
+  // The lines of the report's list, as the corner panel shows them.
+  std::vector<std::string> TurnReportLines() const;
+  // The open dialog's preview pane (render/level_preview.cpp).
+  void DrawLevelPreview(tk::Canvas& canvas, const tk::Rect& area, const std::string& path);
+  // The charts and key numbers under "Game over" (render/results.cpp).
+  tk::BoxPicture ResultsPicture() const;
+  std::unique_ptr<tk::Bitmap> DrawLevelGrid(const level::LevelData& level, int maxWidth, int maxHeight);
 
   // tk::Form
   void OnMouseMove(tk::ShiftState shift, int x, int y) override { FormMouseMove(shift, x, y); }
@@ -250,6 +273,9 @@ class TForm1 : public tk::Form {
   void DrawStatusItems();
   void DrawAdvice();
   void DrawEditorTexts();
+  void DrawReach();
+  void DrawHover();
+  void DrawTurnReport();
   void CopyBackground(int index);
   void DrawGear();
   void DrawOptions();

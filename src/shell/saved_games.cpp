@@ -66,6 +66,7 @@ void TForm1::ResumeGame(game::SavedGame saved, const game::Match& current) {
   GameSeed = saved.Seed;
   GameDraws = saved.Draws;
   GameRecord = std::move(saved.Record);
+  ResetTurnReport();
   ShowMatch(current);
 
   Game.WarnPhase = 0;

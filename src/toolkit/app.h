@@ -20,6 +20,13 @@ class Form;
 class Timer;
 class FileDialog;
 
+// A picture a message box shows under its text: its size, and what draws it
+// into the area it is given.
+struct BoxPicture {
+  int Width = 0, Height = 0;
+  std::function<void(Canvas& canvas, const Rect& area)> Paint;
+};
+
 // Something drawn over the form that takes all input while it is open.
 class Modal {
  public:
@@ -64,8 +71,9 @@ class Application {
   std::function<bool(const Event& key, bool typing)> OnShortcutKey;
 
   // `enterAnswersNo`: Enter answers No (for questions whose Yes loses work).
+  // `picture`: drawn under the text (the results under "Game over").
   ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
-                         bool enterAnswersNo = false);
+                         bool enterAnswersNo = false, BoxPicture picture = {});
   bool ExecuteFileDialog(FileDialog& dialog);
 
   // The window as the user sees it: the form's frame, its controls, any modal.

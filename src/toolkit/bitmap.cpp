@@ -299,6 +299,17 @@ void Canvas::Draw(int x, int y, const Bitmap& picture) {
   SDL_BlitSurface(picture.Surface(), nullptr, target_, &d);
 }
 
+void Canvas::DrawBlended(int x, int y, const Bitmap& picture, uint8_t alpha) {
+  if (!target_ || picture.Empty() || alpha == 0) return;
+  SDL_Surface* source = picture.Surface();
+  SDL_SetSurfaceAlphaMod(source, alpha);
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+  SDL_Rect d{x, y, 0, 0};
+  SDL_BlitSurface(source, nullptr, target_, &d);
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceAlphaMod(source, 255);
+}
+
 void Canvas::TextOut(int x, int y, const std::string& text) {
   if (!target_ || text.empty()) return;
   _TTF_Font* font = OpenFace(Font.Name, Font.Size);

@@ -40,6 +40,8 @@ class Canvas {
   bool CopyRectIfChanged(int x, int y, const Canvas& source, const Rect& src);
   // Draws a picture unscaled; keyed pictures leave out their key colour.
   void Draw(int x, int y, const Bitmap& picture);
+  // The same, laid over what is there at `alpha` (255 opaque, 0 invisible).
+  void DrawBlended(int x, int y, const Bitmap& picture, uint8_t alpha);
   // Text with its top-left corner at (x, y); an opaque brush fills the text box first.
   void TextOut(int x, int y, const std::string& text);
   // Every pixel of the rectangle at half its brightness: sets a modal box apart from the frame behind it.

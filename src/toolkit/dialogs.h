@@ -1,12 +1,16 @@
 // File dialogs, drawn inside the window in the game's style (or answered by
 // the headless backend's script).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "toolkit/types.h"
 
 namespace tk {
 
 class Application;
+class Canvas;
 
 class FileDialog {
  public:
@@ -31,6 +35,9 @@ class FileDialog {
   std::vector<Place> Places;
   // Folders inside BaseDir are shown relative to it ("Level/"), others inside the user's home as "~/...".
   std::string BaseDir;
+  // When set, an open dialog grows a pane beside its list, and this draws the
+  // file selected there (full path) into the pane's area.
+  std::function<void(Canvas& canvas, const Rect& area, const std::string& path)> Preview;
 
   Kind GetKind() const { return kind_; }
   // Modal: true when the user chose a file.

@@ -19,6 +19,7 @@ constexpr int kTextPoints = style::kNormal;
 constexpr int kWheelRows = 3;
 constexpr size_t kMaxName = 255;
 constexpr const char* kParent = "..";
+constexpr int kPreviewWidth = 340;
 
 char Lower(char c) {
   return char(std::tolower(static_cast<unsigned char>(c)));
@@ -185,13 +186,14 @@ std::string FileDialogModal::FolderShown() const {
 
 FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
                                  const std::string& filter, std::vector<std::string> filterFolders,
-                                 std::vector<FileDialog::Place> places)
+                                 std::vector<FileDialog::Place> places, PreviewHook preview)
     : kind_(kind),
       title_(std::move(title)),
       filters_(FileFilter::ParseAll(filter)),
       filterFolders_(std::move(filterFolders)),
       filter_(filters_.front()),
-      places_(std::move(places)) {
+      places_(std::move(places)),
+      previewHook_(std::move(preview)) {
   if (title_.empty()) title_ = kind_ == FileDialog::Kind::Open ? "Open" : "Save";
   std::error_code ec;
   fs::path start = initialDir.empty() ? fs::current_path(ec) : fs::path(initialDir);
@@ -204,7 +206,9 @@ FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const
 }
 
 void FileDialogModal::Layout(int screenWidth, int screenHeight) {
-  const int width = std::min(640, screenWidth - 20);
+  // A preview pane widens the dialog; the list keeps its width.
+  const int pane = previewHook_ ? kPreviewWidth : 0;
+  const int width = std::min(640 + pane, screenWidth - 20);
   const int height = std::min(600, screenHeight - 20);
   const int left = screenWidth / 2 - width / 2;
   const int top = screenHeight / 2 - height / 2;
@@ -217,8 +221,10 @@ void FileDialogModal::Layout(int screenWidth, int screenHeight) {
   const int listTop = frame_.Top + 92;
   const int listBottom = nameTop - 14;
   visibleRows_ = std::max(1, (listBottom - listTop - 8) / kRowHeight);
-  list_ = Rect{frame_.Left + 16, listTop, frame_.Right - 16 - 16, listTop + visibleRows_ * kRowHeight + 8};
-  scrollBar_ = Rect{list_.Right + 2, list_.Top, frame_.Right - 16, list_.Bottom};
+  list_ =
+      Rect{frame_.Left + 16, listTop, frame_.Right - 16 - 16 - pane, listTop + visibleRows_ * kRowHeight + 8};
+  scrollBar_ = Rect{list_.Right + 2, list_.Top, frame_.Right - 16 - pane, list_.Bottom};
+  preview_ = pane ? Rect{scrollBar_.Right + 16, list_.Top, frame_.Right - 16, list_.Bottom} : Rect{};
   scroll_ = std::clamp(scroll_, 0, std::max(0, int(entries_.size()) - visibleRows_));
   types_ = Rect{frame_.Left + 16, ok_.Top, ok_.Left - 16, ok_.Bottom};
 }
@@ -630,6 +636,15 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
     style::Text(canvas, left, ok_.Top + ok_.Height() / 2 - canvas.TextHeight(types) / 2,
                 FitHead(canvas, types, ok_.Left - left - 16), kTextPoints, style::kBorder);
   }
+  if (previewHook_) {
+    Fill(canvas, preview_, style::kBorder);
+    Fill(canvas, Rect{preview_.Left + 1, preview_.Top + 1, preview_.Right - 1, preview_.Bottom - 1},
+         Color{14, 26, 34});
+    if (selected_ >= 0 && !entries_[selected_].Folder) {
+      const Rect inside{preview_.Left + 8, preview_.Top + 8, preview_.Right - 8, preview_.Bottom - 8};
+      previewHook_(canvas, inside, (folder_ / entries_[selected_].Name).string());
+    }
+  }
   style::Button(canvas, ok_, "OK", hover_ == 0);
   style::Button(canvas, cancel_, "Cancel", hover_ == 1);
 }
@@ -642,8 +657,10 @@ std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog) {
   if (!dialog.InitialName.empty() && fs::is_directory(initial.parent_path(), ec)) {
     folder = initial.parent_path().string();
   }
-  auto modal = std::make_unique<FileDialogModal>(dialog.GetKind(), dialog.Title, folder, dialog.Filter,
-                                                 dialog.FilterFolders, dialog.Places);
+  // Only an open dialog previews: a save dialog names a file that may not be there yet.
+  auto modal = std::make_unique<FileDialogModal>(
+      dialog.GetKind(), dialog.Title, folder, dialog.Filter, dialog.FilterFolders, dialog.Places,
+      dialog.GetKind() == FileDialog::Kind::Open ? dialog.Preview : FileDialogModal::PreviewHook{});
   modal->SetBaseDir(dialog.BaseDir);
   if (!dialog.InitialName.empty()) modal->SetName(initial.filename().string());
   return modal;

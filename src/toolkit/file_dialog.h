@@ -39,9 +39,12 @@ class FileDialogModal : public Modal {
     bool operator==(const Entry&) const = default;
   };
 
+  // Draws the file selected in the list (full path) into the preview pane's area.
+  using PreviewHook = std::function<void(Canvas&, const Rect&, const std::string&)>;
+  // With a preview hook the dialog grows a pane beside its list; the list keeps its width.
   FileDialogModal(FileDialog::Kind kind, std::string title, const std::string& initialDir,
                   const std::string& filter, std::vector<std::string> filterFolders = {},
-                  std::vector<FileDialog::Place> places = {});
+                  std::vector<FileDialog::Place> places = {}, PreviewHook preview = {});
 
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
@@ -79,6 +82,8 @@ class FileDialogModal : public Modal {
   Rect CancelButton() const { return cancel_; }
   // The button of place `i` in the title bar (empty when there is no such place).
   Rect PlaceButton(int i) const;
+  // The preview pane (empty without a preview hook).
+  Rect PreviewArea() const { return preview_; }
 
  private:
   void Layout(int screenWidth, int screenHeight);
@@ -123,7 +128,8 @@ class FileDialogModal : public Modal {
   ModalResult result_ = ModalResult::None;
   std::string chosen_;
 
-  Rect frame_, list_, scrollBar_, nameField_, ok_, cancel_, types_;
+  PreviewHook previewHook_;
+  Rect frame_, list_, scrollBar_, nameField_, ok_, cancel_, types_, preview_;
   int visibleRows_ = 1;
 };
 

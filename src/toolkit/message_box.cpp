@@ -9,49 +9,9 @@
 
 namespace tk {
 
-namespace {
-
-// Mended: text wider than the box is broken into lines that fit `limit` pixels: between words where it
-// can, inside a word (never inside a character) where one word alone is too wide, as a long path is.
-std::vector<std::string> WrapText(Canvas& canvas, const std::string& text, int limit) {
-  std::vector<std::string> lines;
-  std::string line;
-  auto fits = [&](const std::string& s) { return canvas.TextWidth(s) <= limit; };
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t space = text.find(' ', at);
-    const size_t end = space == std::string::npos ? text.size() : space;
-    std::string word = text.substr(at, end - at);
-    at = end == text.size() ? end : end + 1;
-    const std::string joined = line.empty() ? word : line + " " + word;
-    if (fits(joined)) {
-      line = joined;
-      continue;
-    }
-    if (!line.empty()) lines.push_back(line);
-    line.clear();
-    // A word too wide on its own goes out in pieces, each as long as fits (at least one character).
-    while (!fits(word)) {
-      size_t cut = 0;
-      for (size_t next = 1; next <= word.size(); ++next) {
-        if (next < word.size() && (uint8_t(word[next]) & 0xC0) == 0x80) continue;
-        if (!fits(word.substr(0, next)) && cut > 0) break;
-        cut = next;
-      }
-      if (cut == 0 || cut >= word.size()) break;
-      lines.push_back(word.substr(0, cut));
-      word.erase(0, cut);
-    }
-    line = word;
-  }
-  if (!line.empty() || lines.empty()) lines.push_back(line);
-  return lines;
-}
-
-}  // namespace
-
-MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo)
-    : text_(std::move(text)), caption_(std::move(caption)) {
+MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo,
+                                 BoxPicture picture)
+    : text_(std::move(text)), caption_(std::move(caption)), picture_(std::move(picture)) {
   if (buttons == Buttons::YesNo) {
     buttons_ = {{"Yes", ModalResult::Yes, {}}, {"No", ModalResult::No, {}}};
     if (enterAnswersNo) defaultButton_ = 1;
@@ -67,14 +27,18 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   int textWidth = canvas.TextWidth(text_);
   std::vector<std::string> lines{text_};
   if (textWidth + 80 > widest) {
-    lines = WrapText(canvas, text_, widest - 80);
+    lines = style::WrapText(canvas, text_, widest - 80);
     textWidth = 0;
     for (const std::string& line : lines) textWidth = std::max(textWidth, canvas.TextWidth(line));
   }
   const int lineHeight = std::max(canvas.TextHeight(text_), 24);
   const int textHeight = lineHeight * int(lines.size());
-  const int width = std::clamp(textWidth + 80, 420, widest);
-  const int height = 48 + textHeight + 40 + 64;
+  // A picture under the text (the results under "Game over") widens and deepens the box.
+  const bool picture = picture_.Paint && picture_.Width > 0 && picture_.Height > 0;
+  const int pictureWidth = picture ? std::min(picture_.Width, screenWidth - 60) : 0;
+  const int pictureHeight = picture ? std::min(picture_.Height, screenHeight - 200) : 0;
+  const int width = std::clamp(std::max(textWidth, pictureWidth) + 80, 420, widest);
+  const int height = 48 + textHeight + 40 + 64 + (picture ? pictureHeight + 20 : 0);
   const int left = screenWidth / 2 - width / 2;
   const int top = screenHeight / 2 - height / 2;
   style::Shadow(canvas, Rect{left, top, left + width, top + height});
@@ -86,6 +50,11 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const int lineWidth = lines.size() == 1 ? textWidth : canvas.TextWidth(lines[i]);
     style::Text(canvas, left + width / 2 - lineWidth / 2, top + 60 + int(i) * lineHeight, lines[i], 24);
+  }
+  if (picture) {
+    const int pictureLeft = left + width / 2 - pictureWidth / 2, pictureTop = top + 60 + textHeight + 20;
+    picture_.Paint(canvas,
+                   Rect{pictureLeft, pictureTop, pictureLeft + pictureWidth, pictureTop + pictureHeight});
   }
 
   const int buttonWidth = 120, buttonHeight = 44, gap = 28;

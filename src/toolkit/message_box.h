@@ -15,7 +15,9 @@ class MessageBoxModal : public Modal {
  public:
   // `enterAnswersNo`: for questions whose Yes throws work away, Enter answers
   // No and only a click or Y answers Yes.
-  MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo = false);
+  // `picture`: drawn under the text, the box growing to hold it.
+  MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo = false,
+                  BoxPicture picture = {});
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
   bool Done() const override { return result_ != ModalResult::None; }
@@ -29,6 +31,7 @@ class MessageBoxModal : public Modal {
   };
   std::string text_;
   std::string caption_;
+  BoxPicture picture_;
   std::vector<Button> buttons_;
   int hover_ = -1;
   int defaultButton_ = 0;

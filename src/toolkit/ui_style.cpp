@@ -1,5 +1,7 @@
 #include "toolkit/ui_style.h"
 
+#include <cstdint>
+
 namespace tk::style {
 
 void Panel(Canvas& canvas, const Rect& r, Color fill) {
@@ -31,6 +33,41 @@ void Text(Canvas& canvas, int x, int y, const std::string& text, int points, Col
   canvas.Font.Colour = colour;
   canvas.Brush.Style = BrushStyle::Clear;
   canvas.TextOut(x, y, text);
+}
+
+std::vector<std::string> WrapText(Canvas& canvas, const std::string& text, int limit) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto fits = [&](const std::string& s) { return canvas.TextWidth(s) <= limit; };
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t space = text.find(' ', at);
+    const size_t end = space == std::string::npos ? text.size() : space;
+    std::string word = text.substr(at, end - at);
+    at = end == text.size() ? end : end + 1;
+    const std::string joined = line.empty() ? word : line + " " + word;
+    if (fits(joined)) {
+      line = joined;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+    // A word too wide on its own goes out in pieces, each as long as fits (at least one character).
+    while (!fits(word)) {
+      size_t cut = 0;
+      for (size_t next = 1; next <= word.size(); ++next) {
+        if (next < word.size() && (uint8_t(word[next]) & 0xC0) == 0x80) continue;
+        if (!fits(word.substr(0, next)) && cut > 0) break;
+        cut = next;
+      }
+      if (cut == 0 || cut >= word.size()) break;
+      lines.push_back(word.substr(0, cut));
+      word.erase(0, cut);
+    }
+    line = word;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace tk::style

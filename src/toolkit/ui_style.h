@@ -1,6 +1,7 @@
 // The look of everything the toolkit draws itself: boxes, dialogs, spin arrows.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "toolkit/bitmap.h"
 #include "toolkit/types.h"
@@ -26,5 +27,8 @@ void Button(Canvas& canvas, const Rect& r, const std::string& label, bool hover)
 inline constexpr int kSmall = 14, kNormal = 24, kLarge = 36;
 // Text in the game's face with a transparent background.
 void Text(Canvas& canvas, int x, int y, const std::string& text, int points, Color colour = kText);
+// `text` in lines no wider than `limit` pixels at the canvas's font: broken between words where it can,
+// inside a word (never inside a character) where one word alone is too wide, as a long path is.
+std::vector<std::string> WrapText(Canvas& canvas, const std::string& text, int limit);
 
 }  // namespace tk::style

@@ -84,6 +84,36 @@ TEST_F(ComputerTurnTest, TwoComputersPlayAGameToItsEnd) {
   EXPECT_NE(Output().find("\"caption\": \"Game over\""), std::string::npos) << Output();
 }
 
+// The person's turn is not told to the computer; the computer's turn and the
+// round end it closes are told to the person, until their first click.
+TEST_F(ComputerTurnTest, TheComputersTurnIsToldToThePersonWhoComesNext) {
+  StartGame(std::nullopt, ai::Strength::Hard);
+  Script("move 32 216\npress right\nkey 13\n");  // picks up snakes and ends the turn carrying them
+  ASSERT_EQ(Game().CurrentPlayer, 2);
+  ASSERT_EQ(Form().Overlays.Report.Actions.size(), 2u);  // the pick-up and the put-back
+  EXPECT_FALSE(Form().Overlays.ReportOpen);
+  const size_t first = Form().GameRecord.Commands().size();
+  Script("wait 5000\n");
+  ASSERT_EQ(Game().CurrentPlayer, 1);
+  ASSERT_TRUE(Form().Overlays.ReportOpen);
+  const game::TurnReport& report = Form().Overlays.Report;
+  EXPECT_EQ(report.Player, 2);
+  ASSERT_TRUE(report.RoundEnd);
+  EXPECT_EQ(report.RoundEnd->Round, 2);  // the round that begins
+  // Every attack, exchange and carry it played, and nothing else.
+  size_t acts = 0;
+  for (size_t i = first; i < Form().GameRecord.Commands().size(); ++i)
+    acts += Form().GameRecord.Commands()[i].Move.Kind != game::CommandKind::EndTurn;
+  EXPECT_GT(acts, 0u);
+  EXPECT_EQ(report.Actions.size(), acts);
+  const std::vector<std::string> lines = Form().TurnReportLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.front(), "Player 2's turn:");
+  EXPECT_EQ(lines.back().rfind("End of round 1: ", 0), 0u) << lines.back();
+  Script("move 900 700\npress left\n");
+  EXPECT_FALSE(Form().Overlays.ReportOpen);
+}
+
 TEST_F(ComputerTurnTest, AdviceMarksHardsTurnWithoutPlayingItUntilTheNextKey) {
   StartGame(std::nullopt, std::nullopt);
   const std::string before = Runner().ShowJson({"Map", "MoveAvailable", "SwapAvailable"});

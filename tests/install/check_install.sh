@@ -12,7 +12,7 @@ fail() { echo "INSTALL FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 data="$prefix/share/brovak-kessarine"
 [ -x "$prefix/bin/brovak-kessarine" ] || fail "no executable bin/brovak-kessarine"
-for f in Sound/Musik.mp3 pf_arma_five.ttf Grafik/Hintergrund0.bmp Level/Level0.gjl Level/Level10.gjl; do
+for f in Sound/Musik.mp3 pf_arma_five.ttf Grafik/Hintergrund0.bmp Level/Level0.gjl Level/Level10.gjl Level/levels.ini; do
   [ -f "$data/$f" ] || fail "missing share/brovak-kessarine/$f"
 done
 pictures=$(ls "$build/game/Grafik" | wc -l)

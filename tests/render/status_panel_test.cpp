@@ -44,7 +44,7 @@ class StatusPanelTest : public FrameTest {
     if (p == 1 || p == 2) {
       const std::string who = "Player " + std::to_string(p);
       s.Text(who, overlay::kPlayerTextPoints, centre - TextWidth(who, overlay::kPlayerTextPoints) / 2,
-             overlay::kPlayerTextTop, overlay::kPlayerTextColour[p - 1], false);
+             overlay::kPlayerTextTop, overlay::kPlayerLight[p], false);
     }
   }
   // The carried icon at the pointer with the count beside it on its black box.
@@ -53,6 +53,10 @@ class StatusPanelTest : public FrameTest {
     s.Draw(icon, x, y);
     s.Text(std::to_string(units), overlay::kCountPoints, x + icon.Width() + overlay::kCarryTextGap,
            y + overlay::kCarryTextDown, tk::clWhite, true);
+  }
+  // The dotted ring in the player's light tone that marks a tile the carried snakes may be dropped on.
+  void AddDropMark(Scene& s, int player, int px, int py) {
+    s.Draw(*overlay::MakeRing(overlay::kPlayerLight[player], true), px, py);
   }
   int TextWidth(const std::string& text, int points) {
     tk::Canvas& c = Art().BackBuffer->GetCanvas();
@@ -172,7 +176,8 @@ TEST_F(StatusPanelTest, CarriedSnakesHangAtThePointer) {
   struct Case {
     int Element, Units, X, Y;
   };
-  // The count beside the icon is CarryUnits, cut at the screen's edge like the icon.
+  // The count beside the icon is CarryUnits, cut at the screen's edge like the icon. Snakes of the
+  // tile's element (1) may be dropped on it, and its ring shows that under the icon; others may not.
   for (Case c : {Case{-1, 5, 300, 400}, Case{0, 0, 300, 400}, Case{1, 7, 100, 250}, Case{2, 255, 1010, 760},
                  Case{2, 42, 0, 0}}) {
     SCOPED_TRACE("element " + std::to_string(c.Element) + " at " + std::to_string(c.X) + ", " +
@@ -182,6 +187,7 @@ TEST_F(StatusPanelTest, CarriedSnakesHangAtThePointer) {
     Game().MouseX = uint16_t(c.X);
     Game().MouseY = uint16_t(c.Y);
     Scene want = GameScene(1, 1, 96, 240);
+    if (c.Element == 1) AddDropMark(want, 1, 96, 240);
     if (c.Element >= 0) AddCarry(want, c.Element, c.Units, c.X, c.Y);
     EXPECT_TRUE(want.Shown(Frame()));
   }
@@ -216,11 +222,13 @@ TEST_F(StatusPanelTest, FramesFollowThePlayersHand) {
     want.Draw(*Art().ArrowBmp, 24, 192 + phase);
     EXPECT_TRUE(want.Shown(LastFrame()));
   }
-  // Picking the snakes up drops the selection; they follow the pointer.
+  // Picking the snakes up drops the selection; they follow the pointer, and the
+  // tile they came from, the only one of their element, is marked to take them back.
   Script("press right\nmove 600 500\nwait 40\n");
   ASSERT_EQ(Game().CarryElement, 1);
   ASSERT_EQ(Game().CarryUnits, 5);
   Scene want = scene();
+  AddDropMark(want, 1, 0, 192);
   AddCarry(want, 1, 5, 600, 500);
   EXPECT_TRUE(want.Shown(LastFrame()));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/saved_game.h"
+#include "game/stats.h"
 #include "input/play_fixture.h"
 #include "shell/paths.h"
 
@@ -107,6 +108,7 @@ TEST_F(SavedGamesTest, SavedThroughTheDialogAndResumedFromStartGameIsTheSameGame
     if (Game().ScreenMode != 4) continue;  // decided before it could be saved
     PlayRandom(random, 3, false);          // part of a turn, to be taken back after loading
     const game::Match saved = Now();
+    const game::GameStats stats = game::StatsOf(Form().GameRecord);  // what "Game over" would chart
     const std::string path = SavePath("resume") + ".kgs";
     ClearOutput();
     Script("dialog " + path + "\nkey 83 ctrl\n");
@@ -124,6 +126,7 @@ TEST_F(SavedGamesTest, SavedThroughTheDialogAndResumedFromStartGameIsTheSameGame
     StartFromMenu(path);
     ASSERT_EQ(Game().ScreenMode, 4);
     EXPECT_EQ(Now(), saved);
+    EXPECT_TRUE(game::StatsOf(Form().GameRecord) == stats) << "the saved game charts otherwise";
     for (const game::Match& m : undone) {
       Script("key 90 ctrl\n");
       EXPECT_EQ(Now(), m);

@@ -430,6 +430,50 @@ TEST_F(FileDialogTest, ExecuteShowsTheDrawnDialogOverTheFrameWithTimersRunning) 
   EXPECT_EQ(selectedColour, tk::style::kSelection);
 }
 
+// A preview hook grows a pane right of the list, which keeps its width, and is
+// handed the selected file (never a folder); a save dialog has no pane.
+TEST_F(FileDialogTest, AnOpenDialogPreviewsTheSelectedFileBesideTheList) {
+  ASSERT_TRUE(tk::AddFontResource("pf_arma_five.ttf"));
+  std::vector<std::string> handed;
+  tk::Rect handedArea;
+  auto hook = [&](tk::Canvas&, const tk::Rect& area, const std::string& path) {
+    handed.push_back(path);
+    handedArea = area;
+  };
+  const auto open = tk::FileDialog::Kind::Open;
+  tk::FileDialogModal plain(open, "Open level", root.string(), "Level-Datei|*.gjl");
+  tk::FileDialogModal d(open, "Open level", root.string(), "Level-Datei|*.gjl", {}, {}, hook);
+  tk::Bitmap screen;
+  screen.SetSize(1024, 768);
+  auto paint = [&] {
+    d.Paint(screen.GetCanvas(), 1024, 768);
+    plain.Paint(screen.GetCanvas(), 1024, 768);
+  };
+  paint();
+  EXPECT_TRUE(handed.empty()) << "nothing is selected";
+  EXPECT_EQ(d.RowArea(0).Width(), plain.RowArea(0).Width());
+  EXPECT_GT(d.PreviewArea().Left, d.RowArea(0).Right);
+  EXPECT_EQ(plain.PreviewArea().Width(), 0);
+
+  Feed(d, {Click(d.RowArea(1))});  // A_folder/
+  paint();
+  EXPECT_TRUE(handed.empty());
+  Feed(d, {Click(d.RowArea(4))});  // Level2.gjl
+  paint();
+  ASSERT_EQ(handed, (std::vector<std::string>{(root / "Level2.gjl").string()}));
+  const tk::Rect pane = d.PreviewArea();
+  EXPECT_TRUE(pane.Contains(handedArea.Left, handedArea.Top) &&
+              pane.Contains(handedArea.Right - 1, handedArea.Bottom - 1));
+
+  LiveBackend backend;
+  tk::Application app(backend);
+  tk::FileDialog save(app, tk::FileDialog::Kind::Save);
+  save.InitialDir = root.string();
+  save.Preview = hook;
+  const auto modal = tk::CreateFileDialogModal(save);
+  EXPECT_EQ(static_cast<tk::FileDialogModal&>(*modal).PreviewArea().Width(), 0);
+}
+
 // The dialog never shows a bare machine path for the game's own folders or the user's.
 TEST(FileDialogFolder, IsShownRelativeToTheGameOrTheHomeFolder) {
   struct Case {

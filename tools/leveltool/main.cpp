@@ -30,6 +30,7 @@ int Usage() {
          "                                             a random point-symmetric level of W x H cells\n"
          "  kessarine-level fairness [--games N] [--seed S] [--jobs J] [--table] FILE...\n"
          "                                             Hard against Hard, N games a level (400)\n"
+         "  kessarine-level index OUT.ini SOURCE...    write the sources' names and ideas for the game\n"
          "--strict adds the rules for shipped levels: both starts on distinct tiles joined by land,\n"
          "no tile past the screen's right edge (the last cell of an odd row in a level of 16 or\n"
          "more columns), and a point or mirror symmetry that makes the level the same for both players.\n"
@@ -267,6 +268,31 @@ int Generate(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
+// Writes the names and ideas of level sources as an ini file the game reads
+// beside the built levels: a section per level file, named as the build names it.
+int Index(const std::string& outPath, const std::vector<std::string>& sources) {
+  std::string ini = "; Names and ideas of the levels beside this file, made from their sources.\n";
+  for (const std::string& sourcePath : sources) {
+    std::ifstream in(sourcePath, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    const leveltool::LevelSource source = leveltool::ParseLevelSource(text.str());
+    if (!in || source.name.empty()) {
+      std::cerr << sourcePath << ": no level source with a name\n";
+      return kExitBad;
+    }
+    std::string file = sourcePath.substr(sourcePath.find_last_of('/') + 1);
+    file = file.substr(0, file.find_last_of('.')) + ".gjl";
+    ini += "\n[" + file + "]\nname = " + source.name + "\nidea = " + source.idea + "\n";
+  }
+  if (!level::WriteFileAtomically(
+          outPath, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(ini.data()), ini.size()))) {
+    std::cerr << outPath << ": cannot be written\n";
+    return kExitBad;
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -279,5 +305,7 @@ int main(int argc, char** argv) {
   if (command == "build" && rest.size() == 2) return Build(rest[0], rest[1]);
   if (command == "generate") return Generate(rest);
   if (command == "fairness") return Fairness(rest);
+  if (command == "index" && rest.size() >= 2)
+    return Index(rest[0], std::vector<std::string>(rest.begin() + 1, rest.end()));
   return Usage();
 }

@@ -1,0 +1,122 @@
+// Drawing over the map view: reach marks, the outcome under the pointer and
+// the report of the other player's turn. Every decision comes from the rules
+// core (game/preview.h, game/turn_report.h); this file only draws.
+#include "render/overlays.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "game/preview.h"
+#include "shell/form.h"
+#include "toolkit/app.h"
+#include "toolkit/ui_style.h"
+
+namespace {
+
+// Whether (x, y) of a 64 x 64 picture lies within a pointy-top hexagon of
+// the tile's shape grown or shrunk by `inset` pixels.
+bool InHex(int x, int y, double inset) {
+  const double dx = std::abs(x + 0.5 - 32.0), dy = std::abs(y + 0.5 - 32.0);
+  const double r = 32.0 - inset;
+  return dx <= r && dy + dx / 2 <= r + 0.25;
+}
+
+}  // namespace
+
+std::unique_ptr<tk::Bitmap> overlay::MakeRing(tk::Color colour, bool dotted) {
+  auto ring = std::make_unique<tk::Bitmap>();
+  ring->SetSize(64, 64);
+  tk::Canvas& c = ring->GetCanvas();
+  c.Brush.Style = tk::BrushStyle::Solid;
+  c.Brush.Colour = tk::clKeyGreen;
+  c.FillRect(tk::Rect{0, 0, 64, 64});
+  c.Brush.Colour = colour;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      if (!InHex(x, y, 0.5) || InHex(x, y, dotted ? 3.0 : 4.0)) continue;
+      if (dotted && ((x + y) / 5) % 2) continue;
+      c.FillRect(tk::Rect{x, y, x + 1, y + 1});
+    }
+  }
+  ring->SetTransparent(true, tk::clKeyGreen);
+  return ring;
+}
+
+namespace {
+
+// A small framed label of one line, its top-left corner at (x, y) but kept on the screen.
+void Label(tk::Canvas& canvas, int x, int y, const std::string& text, tk::Color border, int W, int H) {
+  canvas.Font.Name = tk::style::kFace;
+  canvas.Font.Size = tk::style::kNormal;
+  const int w = canvas.TextWidth(text) + 20, h = canvas.TextHeight(text) + 10;
+  x = std::clamp(x, 0, std::max(0, W - w));
+  y = std::clamp(y, 0, std::max(0, H - h));
+  canvas.Brush.Style = tk::BrushStyle::Solid;
+  canvas.Brush.Colour = border;
+  canvas.FillRect(tk::Rect{x, y, x + w, y + h});
+  canvas.Brush.Colour = tk::style::kPanel;
+  canvas.FillRect(tk::Rect{x + 2, y + 2, x + w - 2, y + h - 2});
+  tk::style::Text(canvas, x + 10, y + 5, text, tk::style::kNormal);
+}
+
+}  // namespace
+
+std::optional<TCellPos> TForm1::SelectedCell() const {
+  if (!Game.Selected) return std::nullopt;
+  return TCellPos{Game.SelX, Game.SelY};
+}
+
+std::string TForm1::HoverText() const {
+  // The computer's selection is shown as it plays, but its reach is not the player's to weigh.
+  if ((!Game.Selected && Game.CarryElement < 0) || ComputerToMove()) return {};
+  const std::optional<TCellPos> cell = CellAtPointer();
+  if (!cell) return {};
+  const game::Match m = MatchFromGame();
+  const std::optional<TCellPos> selected = SelectedCell();
+  switch (game::ReachOf(m, selected, *cell)) {
+    case game::Reach::Attack: {
+      const auto o = game::Preview(m, game::Command::Attack(*selected, *cell));
+      if (!o) return {};
+      return o->Taken ? "Win: " + std::to_string(o->AttackerKeeps) + " left"
+                      : "Lose: they keep " + std::to_string(o->DefenderKeeps);
+    }
+    case game::Reach::Drop: {
+      const auto o = game::Preview(m, game::Command::Drop(*cell));
+      return o ? "Holds " + std::to_string(o->Holds) : std::string();
+    }
+    default:
+      return {};
+  }
+}
+
+void TForm1::DrawReach() {
+  if ((!Game.Selected && Game.CarryElement < 0) || ComputerToMove()) return;
+  const int p = Game.CurrentPlayer == 2 ? 2 : 1;
+  for (int style = 0; style < 2; ++style) {
+    if (!Overlays.Ring[style][p])
+      Overlays.Ring[style][p] =
+          overlay::MakeRing(style == 0 ? overlay::kPlayer[p] : overlay::kPlayerLight[p], style == 1);
+  }
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  const game::Match m = MatchFromGame();
+  const std::optional<TCellPos> selected = SelectedCell();
+  for (int i = 0; i < Game.ViewCols; ++i) {
+    for (int j = 0; j <= Game.ViewRows - 3; ++j) {
+      const int x = Game.ScrollX + i, y = Game.ScrollY + j;
+      if (!InsideMap(x, y)) continue;
+      const game::Reach r = game::ReachOf(m, selected, TCellPos{uint16_t(x), uint16_t(y)});
+      if (r == game::Reach::None) continue;
+      const TPixel o = TileOrigin(x, y);
+      canvas.Draw(o.X, o.Y, *Overlays.Ring[r == game::Reach::Attack ? 0 : 1][p]);
+    }
+  }
+}
+
+void TForm1::DrawHover() {
+  const std::string text = HoverText();
+  if (text.empty()) return;
+  const int p = Game.CurrentPlayer == 2 ? 2 : 1;
+  Label(Assets.BackBuffer->GetCanvas(), Game.MouseX + 22, Game.MouseY + 26, text, overlay::kPlayer[p],
+        ScreenWidth(), ScreenHeight());
+}
