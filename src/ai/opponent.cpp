@@ -41,6 +41,11 @@ constexpr int kDepth = 2;
 constexpr size_t kWidth = 8;
 constexpr int kNodeBudget = 40000;
 constexpr Weights kHardWeights{true, 0.8, 0.3, 5.0, 6};
+// Normal looks at no threats and only two steps into the race for fresh
+// land: enough not to walk into a pocket of spent land, which is how Easy's
+// random attacks used to beat it a quarter of the time, while Hard still
+// outplays it (both measured, docs/opponent.md).
+constexpr Weights kNormalWeights{false, 0.8, 0.3, 2.5, 2};
 
 // Alpha-beta over whole turns, valued for the root player throughout.
 struct Searcher {
@@ -120,7 +125,7 @@ struct Searcher {
 Turn SearchTurn(const game::Match& m, bool hard, TRandom& random) {
   const uint8_t me = m.Player;
   if (!hard) {
-    const Weights weights{false, 0.8, 0.3};
+    const Weights weights = kNormalWeights;
     std::vector<Turn> turns;
     ListTurns(
         m, TurnLimits{}, [me, weights](const game::Match& after) { return Evaluate(after, me, weights); },
