@@ -140,16 +140,19 @@ Match Strip(uint8_t life = 2) {
   return m;
 }
 
+// Plays a command that must be legal and records it in the game's history.
+void PlayAndRecord(Match& m, game::History& h, const Command& c) {
+  ASSERT_EQ(game::Legal(m, c), game::Reason::Ok);
+  Match before = m;
+  game::Apply(m, c, nullptr);
+  h.Record(before, c);
+}
+
 TEST(Comfort, TurnReportTellsExactlyTheTurnAndTheRoundEnd) {
   game::History h;
   Match m = Strip(3);
   h.Reset(m);
-  auto play = [&](const Command& c) {
-    ASSERT_EQ(game::Legal(m, c), game::Reason::Ok);
-    Match before = m;
-    game::Apply(m, c, nullptr);
-    h.Record(before, c);
-  };
+  auto play = [&](const Command& c) { PlayAndRecord(m, h, c); };
   // Player 1: an attack, a carry that is undone, an exchange; player 2 nothing.
   play(Command::Attack({1, 0}, {2, 0}));
   play(Command::PickUp({0, 0}));
@@ -201,12 +204,7 @@ TEST(Comfort, StatsOfAScriptedGame) {
   Match m = Strip();
   m.Board[3][0] = TCell{1, 2, 6, 2, 6};  // player 2 holds out this time
   h.Reset(m);
-  auto play = [&](const Command& c) {
-    ASSERT_EQ(game::Legal(m, c), game::Reason::Ok);
-    Match before = m;
-    game::Apply(m, c, nullptr);
-    h.Record(before, c);
-  };
+  auto play = [&](const Command& c) { PlayAndRecord(m, h, c); };
   // Round 1: player 1 takes the neutral (4 of 0 on 3 of 1: 8 : 3, keeps 3);
   // player 2 (6 of 2) takes it back from player 1 (0 snakes left on it).
   play(Command::Attack({1, 0}, {2, 0}));
