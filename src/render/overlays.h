@@ -1,4 +1,4 @@
-// What the map view draws over the Parts' layout. Texts: whose turn it is in
+// What the map view draws over its usual layout. Texts: whose turn it is in
 // the panel, and the count of carried snakes beside the carried icon. Help for
 // the players: the cells a selection or a carry may reach, the outcome under
 // the pointer, and the report of the other player's turn; with nothing
