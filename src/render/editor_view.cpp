@@ -17,13 +17,8 @@ constexpr tk::Color kHoleColour{96, 118, 128}, kHoverColour{255, 224, 96}, kChec
 // The outline of a tile (corners (32,0), (63,16), (63,47), (32,63), (0,47), (0,16))
 // in `thickness` pixels, on the key colour.
 PBitmap HexOutline(tk::Color colour, int thickness) {
-  auto b = std::make_unique<tk::Bitmap>();
-  b->SetSize(64, 64);
+  PBitmap b = overlay::BlankTile(colour);
   tk::Canvas& c = b->GetCanvas();
-  c.Brush.Style = tk::BrushStyle::Solid;
-  c.Brush.Colour = tk::clKeyGreen;
-  c.FillRect(tk::Rect{0, 0, 64, 64});
-  c.Brush.Colour = colour;
   static constexpr int corners[7][2] = {{32, 0}, {63, 16}, {63, 47}, {32, 63}, {0, 47}, {0, 16}, {32, 0}};
   for (int i = 0; i < 6; ++i) {
     const int x0 = corners[i][0], y0 = corners[i][1], x1 = corners[i + 1][0], y1 = corners[i + 1][1];

@@ -24,14 +24,20 @@ bool InHex(int x, int y, double inset) {
 
 }  // namespace
 
-std::unique_ptr<tk::Bitmap> overlay::MakeRing(tk::Color colour, bool dotted) {
-  auto ring = std::make_unique<tk::Bitmap>();
-  ring->SetSize(64, 64);
-  tk::Canvas& c = ring->GetCanvas();
+std::unique_ptr<tk::Bitmap> overlay::BlankTile(tk::Color ink) {
+  auto tile = std::make_unique<tk::Bitmap>();
+  tile->SetSize(64, 64);
+  tk::Canvas& c = tile->GetCanvas();
   c.Brush.Style = tk::BrushStyle::Solid;
   c.Brush.Colour = tk::clKeyGreen;
   c.FillRect(tk::Rect{0, 0, 64, 64});
-  c.Brush.Colour = colour;
+  c.Brush.Colour = ink;
+  return tile;
+}
+
+std::unique_ptr<tk::Bitmap> overlay::MakeRing(tk::Color colour, bool dotted) {
+  auto ring = BlankTile(colour);
+  tk::Canvas& c = ring->GetCanvas();
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       if (!InHex(x, y, 0.5) || InHex(x, y, dotted ? 3.0 : 4.0)) continue;

@@ -34,6 +34,8 @@ inline constexpr int kCountPoints = 14;
 
 // Markers of the turn report fade out over this time; the list stays until the first click.
 inline constexpr tk::Millis kReportFadeMs = 4000;
+// A tile-sized picture all in the key colour (so nothing of it shows yet), its brush set to `ink`.
+std::unique_ptr<tk::Bitmap> BlankTile(tk::Color ink);
 // A keyed ring the shape of a tile, solid or dotted.
 std::unique_ptr<tk::Bitmap> MakeRing(tk::Color colour, bool dotted);
 

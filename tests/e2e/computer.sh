@@ -7,30 +7,16 @@
 . "$(dirname "$0")/probe.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 GAME=$(cd "$1" && pwd)
-G="$GAME/Grafik"
 LEVEL="$E2E_WORK/duel.gjl"
 cp "$here/levels/duel.gjl" "$LEVEL"
 mkdir -p "$XDG_CONFIG_HOME/brovak-kessarine"
 printf '[players]\nplayer1 = normal\nplayer2 = normal\n' >"$XDG_CONFIG_HOME/brovak-kessarine/settings.ini"
 start_x
 start_game "$GAME"
-
-gw=$(width_of "$G/GUI.bmp")
-gx=$((512 - gw / 2))
-sw=$(width_of "$G/Snake0_0_0.bmp")
-p1x=$((gx - 100 - sw))
-p2x=$((512 + gw / 2 + 100))
-in_game() { shows "$G/GUI.bmp" "$gx" 0; }
-on_menu() { [ "$(rgb "$E2E_WORK/last.png" 5 5)" = "$(rgb "$G/Hintergrund0.bmp" 5 5)" ]; }
+game_view "$GAME"
 # The portraits behind the result: each player's winning or losing pictures.
 decided() {
-  local all1=() all2=()
-  for k in 0 1 2 3; do
-    for f in "$G"/Snake0_"$k"_*.bmp; do all1+=("$f"); done
-    for f in "$G"/Snake1_"$k"_*.bmp; do all2+=("$f"); done
-  done
-  s1=$(python3 "$here/probe.py" "$E2E_WORK/last.png" $p1x 0 "${all1[@]}")
-  s2=$(python3 "$here/probe.py" "$E2E_WORK/last.png" $p2x 0 "${all2[@]}")
+  read -r s1 _ s2 _ < <(portraits)
   case "$s1 $s2" in Snake0_[23]_*" "Snake1_[23]_*) return 0 ;; *) return 1 ;; esac
 }
 

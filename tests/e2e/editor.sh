@@ -70,7 +70,6 @@ for probe_cell in "0 0 1" "3 0 1" "0 1 5" "2 1 5" "4 0 0" "5 5 0" "1 2 0"; do
 done
 
 # Saved: Esc leaves without a question. Then a game on the saved level.
-on_menu() { [ "$(rgb "$E2E_WORK/last.png" 5 5)" = "$(rgb "$G/Hintergrund0.bmp" 5 5)" ]; }
 xdotool key Escape
 wait_until on_menu || fail "not on the menu after leaving the saved level"
 cp "$E2E_WORK/last.png" "$E2E_WORK/menu.png"

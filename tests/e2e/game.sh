@@ -9,30 +9,11 @@
 . "$(dirname "$0")/probe.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 GAME=$(cd "$1" && pwd)
-G="$GAME/Grafik"
 LEVEL="$E2E_WORK/duel.gjl"
 cp "$here/levels/duel.gjl" "$LEVEL"
 start_x
 start_game "$GAME"
-
-gw=$(width_of "$G/GUI.bmp")
-gx=$((512 - gw / 2))
-sw=$(width_of "$G/Snake0_0_0.bmp")
-p1x=$((gx - 100 - sw))
-p2x=$((512 + gw / 2 + 100))
-
-in_game() { shows "$G/GUI.bmp" "$gx" 0; }
-on_menu() {
-  [ "$(rgb "$E2E_WORK/last.png" 5 5)" = "$(rgb "$G/Hintergrund0.bmp" 5 5)" ]
-}
-portraits() {  # which portraits show: the best match for each player
-  local all1=() all2=()
-  for k in 0 1 2 3; do
-    for f in "$G"/Snake0_"$k"_*.bmp; do all1+=("$f"); done
-    for f in "$G"/Snake1_"$k"_*.bmp; do all2+=("$f"); done
-  done
-  echo "$(python3 "$here/probe.py" "$E2E_WORK/last.png" $p1x 0 "${all1[@]}") $(python3 "$here/probe.py" "$E2E_WORK/last.png" $p2x 0 "${all2[@]}")"
-}
+game_view "$GAME"
 
 shot
 cp "$E2E_WORK/last.png" "$E2E_WORK/menu.png"

@@ -30,3 +30,26 @@ wait_until() {
   done
   return 1
 }
+
+# game_view GAME_DIR: where the game view's panel and portraits stand, from the
+# pictures' sizes; sets G (the pictures' folder), gx, p1x and p2x.
+game_view() {
+  G="$1/Grafik"
+  local gw sw
+  gw=$(width_of "$G/GUI.bmp")
+  sw=$(width_of "$G/Snake0_0_0.bmp")
+  gx=$((512 - gw / 2))
+  p1x=$((gx - 100 - sw))
+  p2x=$((512 + gw / 2 + 100))
+}
+in_game() { shows "$G/GUI.bmp" "$gx" 0; }
+on_menu() { [ "$(rgb "$E2E_WORK/last.png" 5 5)" = "$(rgb "$G/Hintergrund0.bmp" 5 5)" ]; }
+# portraits: the best match for each player's portrait, "NAME SCORE NAME SCORE".
+portraits() {
+  local all1=() all2=()
+  for k in 0 1 2 3; do
+    for f in "$G"/Snake0_"$k"_*.bmp; do all1+=("$f"); done
+    for f in "$G"/Snake1_"$k"_*.bmp; do all2+=("$f"); done
+  done
+  echo "$(python3 "$PROBE_PY" "$E2E_WORK/last.png" "$p1x" 0 "${all1[@]}") $(python3 "$PROBE_PY" "$E2E_WORK/last.png" "$p2x" 0 "${all2[@]}")"
+}
