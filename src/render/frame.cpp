@@ -40,5 +40,6 @@ void TForm1::FrameTimerTimer() {
 void TForm1::CopyBackground(int index) {
   tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
   const tk::Bitmap& back = *Assets.BackgroundBmp[index];
-  canvas.CopyRect(0, 0, back.GetCanvas(), tk::Rect{0, 0, Assets.BackBuffer->Width(), Assets.BackBuffer->Height()});
+  canvas.CopyRect(0, 0, back.GetCanvas(),
+                  tk::Rect{0, 0, Assets.BackBuffer->Width(), Assets.BackBuffer->Height()});
 }
