@@ -13,40 +13,34 @@ std::string Describe(Cell c) {
   return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
 }
 
-::level::Mirror KindOf(Symmetry s) {
-  switch (s) {
-    case Symmetry::Point:
-      return ::level::Mirror::Point;
-    case Symmetry::MirrorLeftRight:
-      return ::level::Mirror::LeftRight;
-    case Symmetry::MirrorTopBottom:
-      return ::level::Mirror::TopBottom;
-    case Symmetry::None:
+Symmetry SymmetryOf(::level::Mirror m) {
+  switch (m) {
+    case ::level::Mirror::Point:
+      return Symmetry::Point;
+    case ::level::Mirror::LeftRight:
+      return Symmetry::MirrorLeftRight;
+    case ::level::Mirror::TopBottom:
+      return Symmetry::MirrorTopBottom;
+    case ::level::Mirror::Off:
       break;
   }
-  return ::level::Mirror::Off;
+  return Symmetry::None;
 }
 
-struct Mapping {
-  Symmetry kind;
-  int columnSum;  // half-columns of a cell and its image add up to this
-  int rowSum;     // rows of a cell and its image add up to this (point and top-bottom only)
-};
-
-Cell Apply(const Mapping& m, Cell c) {
-  return ::level::ApplyMapping({KindOf(m.kind), m.columnSum, m.rowSum}, c);
-}
+// A mapping fixed by the sums of a cell's and its image's half-columns and rows (the game's own).
+using Mapping = ::level::HexMapping;
 
 // The mappings that can take start 1 to start 2; each one is fixed by the two starts.
 std::vector<Mapping> CandidateMappings(const level::LevelData& level) {
   const Cell s1{level.Start1X, level.Start1Y}, s2{level.Start2X, level.Start2Y};
   std::vector<Mapping> candidates;
-  candidates.push_back({Symmetry::Point, ::level::HalfColumn(s1) + ::level::HalfColumn(s2), s1.y + s2.y});
+  candidates.push_back(
+      {::level::Mirror::Point, ::level::HalfColumn(s1) + ::level::HalfColumn(s2), s1.y + s2.y});
   if (s1.y == s2.y)
-    candidates.push_back({Symmetry::MirrorLeftRight, ::level::HalfColumn(s1) + ::level::HalfColumn(s2), 0});
+    candidates.push_back({::level::Mirror::LeftRight, ::level::HalfColumn(s1) + ::level::HalfColumn(s2), 0});
   // A horizontal axis must run through a row of tile centres, or the shifted rows would not line up.
   if (::level::HalfColumn(s1) == ::level::HalfColumn(s2) && (s1.y + s2.y) % 2 == 0) {
-    candidates.push_back({Symmetry::MirrorTopBottom, 0, s1.y + s2.y});
+    candidates.push_back({::level::Mirror::TopBottom, 0, s1.y + s2.y});
   }
   return candidates;
 }
@@ -61,7 +55,7 @@ MappingFit Fit(const level::LevelData& level, const Mapping& m) {
   for (int x = 0; x <= level.MaxX; ++x) {
     for (int y = 0; y <= level.MaxY; ++y) {
       const Cell c{x, y};
-      if (TerrainAt(level, c) == TerrainAt(level, Apply(m, c))) continue;
+      if (TerrainAt(level, c) == TerrainAt(level, ::level::ApplyMapping(m, c))) continue;
       if (fit.breaks++ == 0) fit.firstBreak = c;
     }
   }
@@ -124,8 +118,8 @@ void CheckSymmetry(const level::LevelData& level, std::vector<Problem>& problems
     const MappingFit fit = Fit(level, m);
     if (nearest == nullptr || fit.breaks < nearestFit.breaks) nearest = &m, nearestFit = fit;
   }
-  const Cell image = Apply(*nearest, nearestFit.firstBreak);
-  problems.push_back({"not symmetric: " + std::string(SymmetryName(nearest->kind)) +
+  const Cell image = ::level::ApplyMapping(*nearest, nearestFit.firstBreak);
+  problems.push_back({"not symmetric: " + std::string(SymmetryName(SymmetryOf(nearest->kind))) +
                           " symmetry, the nearest, " + "breaks at " + std::to_string(nearestFit.breaks) +
                           " cell(s), first " + Describe(nearestFit.firstBreak) + " (terrain " +
                           std::to_string(TerrainAt(level, nearestFit.firstBreak)) + ") against " +
@@ -159,7 +153,7 @@ const char* SymmetryName(Symmetry s) {
 std::vector<Symmetry> FindSymmetries(const level::LevelData& level) {
   std::vector<Symmetry> found;
   for (const Mapping& m : CandidateMappings(level)) {
-    if (Fit(level, m).breaks == 0) found.push_back(m.kind);
+    if (Fit(level, m).breaks == 0) found.push_back(SymmetryOf(m.kind));
   }
   return found;
 }
@@ -171,7 +165,7 @@ Symmetry FindSymmetry(const level::LevelData& level) {
 
 std::optional<level::HexMapping> FindSymmetryMapping(const level::LevelData& level) {
   for (const Mapping& m : CandidateMappings(level)) {
-    if (Fit(level, m).breaks == 0) return ::level::HexMapping{KindOf(m.kind), m.columnSum, m.rowSum};
+    if (Fit(level, m).breaks == 0) return m;
   }
   return std::nullopt;
 }
