@@ -155,7 +155,7 @@ void Space(const game::Match& m, const Side* sides, int reach, int out[3]) {
           stepOf[size_t(j)] = uint16_t(step + 1);
           touched.push_back(j);
           next.push_back(j);
-        } else if (c != from && c != 3 && size_t(j) < stepOf.size() && stepOf[size_t(j)] == step + 1) {
+        } else if (c != from && c != 3 && stepOf[size_t(j)] == step + 1) {
           c = 3;  // reached by both in the same step: nobody's
         }
       }
