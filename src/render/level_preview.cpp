@@ -94,13 +94,10 @@ std::unique_ptr<tk::Bitmap> TForm1::DrawLevelGrid(const level::LevelData& level,
   if (!Overlays.TerrainColoursKnown) {
     for (int t = 0; t < 9; ++t) {
       const tk::Bitmap& tile = *Assets.TerrainBmp[t][0];
-      tk::Bitmap plain;
-      plain.SetSize(tile.Width(), tile.Height());
-      plain.GetCanvas().CopyRect(0, 0, tile.GetCanvas(), tk::Rect{0, 0, tile.Width(), tile.Height()});
       long r = 0, g = 0, b = 0, n = 0;
       for (int py = 0; py < tile.Height(); ++py)
         for (int px = 0; px < tile.Width(); ++px) {
-          const tk::Color c = plain.GetCanvas().Pixel(px, py);
+          const tk::Color c = tile.GetCanvas().Pixel(px, py);  // reads a keyed picture's own pixels too
           if (c == tk::clKeyGreen) continue;
           r += c.R, g += c.G, b += c.B, ++n;
         }
