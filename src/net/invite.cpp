@@ -19,10 +19,14 @@ int ValueOf(char c) {
   return -1;
 }
 
-uint8_t Check(const std::vector<uint8_t>& bytes) {
+// Two bytes of check: a mistyped character goes unnoticed once in 65536 codes.
+constexpr size_t kCheckBytes = 2;
+
+std::array<uint8_t, kCheckBytes> Check(const std::vector<uint8_t>& bytes) {
+  if (sodium_init() < 0) std::abort();
   uint8_t hash[16];
   crypto_generichash(hash, sizeof hash, bytes.data(), bytes.size(), nullptr, 0);
-  return hash[0];
+  return {hash[0], hash[1]};
 }
 
 size_t BodyBytes(InviteKind kind) {
@@ -46,7 +50,8 @@ std::string EncodeInvite(const Invite& invite) {
     bytes.push_back(uint8_t(invite.Port));
   }
   bytes.insert(bytes.end(), invite.Key.begin(), invite.Key.end());
-  bytes.push_back(Check(bytes));
+  const auto check = Check(bytes);
+  bytes.insert(bytes.end(), check.begin(), check.end());
   // Five bits a character, most significant first; the last one padded.
   std::string code;
   uint32_t buffer = 0;
@@ -114,9 +119,9 @@ InviteError DecodeInvite(std::string_view text, Invite& out) {
     // mistyped code by its check first.
     return InviteError::BadCheck;
   }
-  if (bytes.size() != BodyBytes(kind) + 1) return InviteError::WrongLength;
-  const uint8_t check = bytes.back();
-  bytes.pop_back();
+  if (bytes.size() != BodyBytes(kind) + kCheckBytes) return InviteError::WrongLength;
+  const std::array<uint8_t, kCheckBytes> check{bytes[bytes.size() - 2], bytes[bytes.size() - 1]};
+  bytes.resize(bytes.size() - kCheckBytes);
   if (Check(bytes) != check) return InviteError::BadCheck;
   Invite invite;
   invite.Kind = kind;

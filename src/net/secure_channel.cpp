@@ -50,9 +50,10 @@ SecureChannel::~SecureChannel() {
 
 Bytes SecureChannel::Start() {
   started_ = true;
-  Bytes p{kKey};
-  p.insert(p.end(), std::begin(kMagic), std::end(kMagic));
-  p.insert(p.end(), std::begin(public_), std::end(public_));
+  Bytes p(kKeyPacket);
+  p[0] = kKey;
+  std::memcpy(p.data() + 1, kMagic, sizeof kMagic);
+  std::memcpy(p.data() + 1 + sizeof kMagic, public_, sizeof public_);
   return p;
 }
 
@@ -108,8 +109,9 @@ SecureChannel::Result SecureChannel::Receive(std::span<const uint8_t> p) {
     if (!started_) r.Replies.push_back(Start());
     uint8_t proof[32];
     Proof(role_, proof);
-    Bytes packet{kProof};
-    packet.insert(packet.end(), proof, proof + 32);
+    Bytes packet(kProofPacket);
+    packet[0] = kProof;
+    std::memcpy(packet.data() + 1, proof, sizeof proof);
     r.Replies.push_back(std::move(packet));
     return r;
   }
