@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Messages, one a line, to a host that a guest has greeted.
   net::Session host = net::Session::Host(SmallGame(), 1, "1.0.0");
   net::Session guest = net::Session::Guest("1.0.0");
-  for (const std::string& m : host.Receive(guest.Hello()).Send) guest.Receive(m);
   guest.Receive(host.Hello());
+  for (const std::string& m : host.Receive(guest.Hello()).Send) guest.Receive(m);
   size_t start = 0;
   while (start <= rest.size() && !host.Ended()) {
     size_t end = rest.find('\n', start);
