@@ -12,30 +12,52 @@ GameResult PlayGame(const level::LevelData& level, Strength p1, Strength p2, uin
 }
 
 GameResult PlayMatch(game::Match m, Strength p1, Strength p2, uint32_t seed, game::History* record) {
-  if (record) record->Reset(m);
   // Each side its own generator, apart from the deal's.
-  Opponent players[3] = {Opponent(p1, 0), Opponent(p1, seed * 2u + 1u), Opponent(p2, seed * 2u + 2u)};
+  OpponentSide first(p1, seed * 2u + 1u), second(p2, seed * 2u + 2u);
+  return PlaySides(std::move(m), first, second, record);
+}
+
+GameResult PlaySides(game::Match m, Side& p1, Side& p2, game::History* record) {
+  if (record) record->Reset(m);
+  Side* sides[3] = {nullptr, &p1, &p2};
   GameResult result;
   while (!m.Over && m.Round <= kRoundLimit) {
     const uint8_t side = m.Player;
     const auto start = std::chrono::steady_clock::now();
-    const game::Command c = players[side].Next(m);
+    const std::optional<game::Command> c = sides[side]->Next(m, record);
     result.ThinkMs[side] +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::string why;
+    if (!c) {
+      why = sides[side]->Failure();
+    } else if (const game::Reason r = game::Legal(m, *c); r != game::Reason::Ok) {
+      why = std::string("an illegal command: ") + game::Describe(r);
+    }
+    if (!why.empty() || !c) {
+      result.Forfeited = side;
+      result.ForfeitReason = why.empty() ? "gave no command" : why;
+      result.Winner = uint8_t(3 - side);
+      result.Rounds = m.Round;
+      p1.GameOver(result.Winner, result.Rounds);
+      p2.GameOver(result.Winner, result.Rounds);
+      return result;
+    }
     if (record) {
       game::Match before;
-      if (c.Kind == game::CommandKind::EndTurn) {
+      if (c->Kind == game::CommandKind::EndTurn) {
         before.Player = m.Player;
       } else {
         before = m;
       }
-      record->Record(std::move(before), c);
+      record->Record(std::move(before), *c);
     }
-    game::Apply(m, c, nullptr);
+    game::Apply(m, *c, nullptr);
   }
   result.Winner = m.Over ? m.Winner : 0;
   result.RoundLimit = !m.Over;
   result.Rounds = m.Over ? m.Round : kRoundLimit;
+  p1.GameOver(result.Winner, result.Rounds);
+  p2.GameOver(result.Winner, result.Rounds);
   return result;
 }
 

@@ -2,6 +2,8 @@
 // level fairness check and tests.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "ai/opponent.h"
 #include "game/history.h"
@@ -17,6 +19,33 @@ struct GameResult {
   int Rounds = 0;      // the round the game ended in
   bool RoundLimit = false;
   double ThinkMs[3] = {0, 0, 0};  // time each side spent choosing, by player
+  uint8_t Forfeited = 0;          // the player who lost by forfeit (0: none)
+  std::string ForfeitReason;
+};
+
+// One side of a headless game: the next command for the player to move, or
+// nothing when the side gives the game up (an outside engine that answered
+// late, garbage or an illegal command); Failure() then says why. `record` is
+// the game so far when the caller keeps one, else null.
+class Side {
+ public:
+  virtual ~Side() = default;
+  virtual std::optional<game::Command> Next(const game::Match& match, const game::History* record) = 0;
+  virtual std::string Failure() const { return {}; }
+  // Told once when the game is over (an engine is told the result; 0: a draw).
+  virtual void GameOver(uint8_t /*winner*/, int /*rounds*/) {}
+};
+
+// A side played by one of our own computers.
+class OpponentSide : public Side {
+ public:
+  OpponentSide(Strength strength, uint32_t seed) : opponent_(strength, seed) {}
+  std::optional<game::Command> Next(const game::Match& match, const game::History*) override {
+    return opponent_.Next(match);
+  }
+
+ private:
+  Opponent opponent_;
 };
 
 // Deals `level` from a generator seeded with `seed` (as the window deals)
@@ -30,5 +59,9 @@ GameResult PlayGame(const level::LevelData& level, Strength p1, Strength p2, uin
 // mirror image); `seed` seeds the two sides' choices only.
 GameResult PlayMatch(game::Match match, Strength p1, Strength p2, uint32_t seed,
                      game::History* record = nullptr);
+
+// The same with any two sides. A command a side gives that the rules refuse
+// loses the game for that side, as does giving none.
+GameResult PlaySides(game::Match match, Side& p1, Side& p2, game::History* record = nullptr);
 
 }  // namespace ai

@@ -177,8 +177,13 @@ std::string WriteSavedGame(const SavedGame& g) {
   head["draws"] = g.Draws;
   std::string out = head.dump();
   out.pop_back();  // the board follows in the same object
-  out += ",\"board\":[";
-  const TMap& b = g.Record.SetUp().Board;
+  out += ",\"board\":" + WriteBoard(g.Record.SetUp().Board) + "}\n";
+  for (const Played& p : g.Record.Commands()) out += CommandLine(p) + '\n';
+  return out;
+}
+
+std::string WriteBoard(const TMap& b) {
+  std::string out = "[";
   for (size_t x = 0; x < b.Columns(); ++x) {
     out += x ? ",[" : "[";
     for (size_t y = 0; y < b.Rows(); ++y) {
@@ -189,9 +194,18 @@ std::string WriteSavedGame(const SavedGame& g) {
     }
     out += ']';
   }
-  out += "]}\n";
-  for (const Played& p : g.Record.Commands()) out += CommandLine(p) + '\n';
-  return out;
+  return out + ']';
+}
+
+std::string WriteCommandLine(const Played& played) {
+  return CommandLine(played);
+}
+
+LoadError ReadCommandLine(std::string_view text, Played& out) {
+  if (text.size() > kMaxCommandLine) return LoadError::BadCommand;
+  const json line = json::parse(text, nullptr, false);
+  if (line.is_discarded()) return LoadError::NotJson;
+  return ReadCommand(line, out);
 }
 
 LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {

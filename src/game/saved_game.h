@@ -57,6 +57,12 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current);
 // The same from a file, read whole (never more than kMaxSavedGameBytes).
 LoadError ReadSavedGameFile(const std::string& path, SavedGame& out, Match& current);
 
+// Pieces of the encoding, for tools that speak it: a board as the first line
+// holds it, one command line (without its newline), and the reader of one.
+std::string WriteBoard(const TMap& board);
+std::string WriteCommandLine(const Played& played);
+LoadError ReadCommandLine(std::string_view line, Played& out);
+
 // Base64 (RFC 4648, with padding).
 std::string EncodeBase64(const std::vector<uint8_t>& bytes);
 bool DecodeBase64(std::string_view text, std::vector<uint8_t>& out);
