@@ -1,6 +1,9 @@
 #include "shell/form.h"
 
 void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
+  // The pointer takes over from the cursor.
+  Cursor.Active = false;
+  Device = TDevice::Mouse;
   if (Game.ScreenMode == 1) {
     MenuMouseMove(X, Y);
     Options.GearHover = options::GearRect(ScreenWidth(), ScreenHeight()).Contains(X, Y);
@@ -20,6 +23,8 @@ void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
 }
 
 void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
+  Cursor.Active = false;
+  Device = TDevice::Mouse;
   Advice.clear();  // advice shows until the next click or key
   // A press acts on the last recorded pointer position, never on its own.
   switch (Game.ScreenMode) {
