@@ -92,8 +92,8 @@ void TForm1::DrawCursor() {
 }
 
 void TForm1::DrawPrompts() {
-  // The mouse needs no prompts.
-  if (Device == TDevice::Mouse) return;
+  // Only while the keys or a pad point: the mouse (and Enter in a game by mouse) needs no prompts.
+  if (!Cursor.Active || Device == TDevice::Mouse) return;
   const bool pad = Device == TDevice::Gamepad;
   std::vector<Prompt> prompts;
   if (Game.EditMode) {

@@ -274,3 +274,32 @@ TEST_F(NoMouseTest, GamepadStartEndsTheTurnOnlyWhenHeldAndUnpluggingIsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NoMouseTest, InTheEditorSpacePaintsDeleteErasesAndFFillsAtTheCursorEachOneUndoStep) {
+  Script("key 9\nkey 9\nkey 13\n");  // the menu's second button
+  ASSERT_TRUE(Game().EditMode);
+  Form().Cursor.Cell = TCellPos{3, 3};
+  Form().Cursor.Active = true;
+  auto terrain = [&](int x, int y) { return int(Game().Map[x][y].Terrain); };
+  Script("key 50\nkey 87\n");  // the brush: marsh, ripe (2 + 3)
+  Script("key 32\nkey 39\nkey 32\n");
+  EXPECT_EQ(terrain(3, 3), 5);
+  EXPECT_EQ(terrain(4, 3), 5);
+  Script("key 90 ctrl\n");
+  EXPECT_EQ(terrain(4, 3), 0) << "one press, one undo step";
+  EXPECT_EQ(terrain(3, 3), 5);
+  Script("key 37\nkey 46\n");
+  EXPECT_EQ(terrain(3, 3), 0);
+  // F fills the like cells around the cursor; 8 then Space sets player 1's start there.
+  Script("key 49\nkey 81\nkey 70\n");
+  EXPECT_EQ(terrain(3, 3), 1);
+  EXPECT_EQ(terrain(9, 9), 1);
+  Script("key 56\nkey 32\n");
+  EXPECT_TRUE(Game().Start1Set);
+  EXPECT_EQ(Game().Start1X, 3);
+  EXPECT_EQ(Game().Start1Y, 3);
+}
+
+}  // namespace
