@@ -1,10 +1,11 @@
 // Every screen by gamepad: its buttons stand for the keys of the screen in
 // use, so a pad and a keyboard can never disagree; only holding Start, the
 // sticks and B in a game are its own.
+#include "toolkit/gamepad.h"
+
 #include <cstdlib>
 
 #include "shell/form.h"
-#include "toolkit/gamepad.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ void TForm1::OnPad(const tk::Event& e) {
       ++Pad.Connected;
       return;
     case tk::Event::Kind::PadRemoved: {
-      Pad = TPadState{std::max(0, Pad.Connected - 1)};
+      const int left = std::max(0, Pad.Connected - 1);
+      Pad = TPadState{};
+      Pad.Connected = left;
       PadTimer.SetEnabled(false);
       if (Device != TDevice::Gamepad) return;
       Device = TDevice::Keyboard;

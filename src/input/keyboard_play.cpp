@@ -119,8 +119,8 @@ bool TForm1::GameViewKey(uint16_t Key, tk::ShiftState Shift) {
     case GameAction::Press:
     case GameAction::AltPress:
       // The first press shows where the next one acts.
-      if (ShowCursor()) GameMouseDown(found->action == GameAction::Press ? tk::MouseButton::Left
-                                                                          : tk::MouseButton::Right);
+      if (ShowCursor())
+        GameMouseDown(found->action == GameAction::Press ? tk::MouseButton::Left : tk::MouseButton::Right);
       break;
     case GameAction::NextTile:
     case GameAction::PreviousTile:
@@ -178,8 +178,8 @@ bool TForm1::EditorCursorKey(uint16_t Key, tk::ShiftState Shift) {
 bool TForm1::ShowCursor() {
   if (Cursor.Active && Cursor.Cell && InsideMap(Cursor.Cell->X, Cursor.Cell->Y)) return true;
   // From the pointer's cell, the selection, one's own first tile in view, or the view's middle.
-  std::optional<TCellPos> start = CellAtPointerAt(Game.MouseX, Game.MapMouseY, Game.ScrollX, Game.ScrollY,
-                                                  Game.MaxX, Game.MaxY);
+  std::optional<TCellPos> start =
+      CellAtPointerAt(Game.MouseX, Game.MapMouseY, Game.ScrollX, Game.ScrollY, Game.MaxX, Game.MaxY);
   if (Game.Selected) start = TCellPos{Game.SelX, Game.SelY};
   if (!start && !Game.EditMode) {
     for (int j = 0; j <= Game.ViewRows - 3 && !start; ++j) {

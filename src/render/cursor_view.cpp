@@ -75,14 +75,14 @@ void TForm1::DrawCursor() {
   canvas.Draw(o.X, o.Y, *CursorRing[1]);
   // Start held: a ring around the cell fills clockwise until the turn ends.
   if (Pad.StartSince) {
-    const double part =
-        std::min(1.0, double(App().Now() - *Pad.StartSince) / double(kStartHoldMs));
+    const double part = std::min(1.0, double(App().Now() - *Pad.StartSince) / double(kStartHoldMs));
     const int cx = o.X + 32, cy = o.Y + 32;
     canvas.Brush.Style = tk::BrushStyle::Solid;
     for (int step = 0; step < 360; ++step) {
       const double a = step * std::numbers::pi / 180.0;
       const bool filled = step < part * 360.0;
-      canvas.Brush.Colour = filled ? overlay::kPlayerLight[Game.CurrentPlayer == 2 ? 2 : 1] : tk::Color{40, 40, 40};
+      canvas.Brush.Colour =
+          filled ? overlay::kPlayerLight[Game.CurrentPlayer == 2 ? 2 : 1] : tk::Color{40, 40, 40};
       for (int r = 38; r <= 42; ++r) {
         const int px = cx + int(std::lround(r * std::sin(a))), py = cy - int(std::lround(r * std::cos(a)));
         canvas.FillRect(tk::Rect{px, py, px + 2, py + 2});
@@ -100,10 +100,13 @@ void TForm1::DrawPrompts() {
     prompts = pad ? std::vector<Prompt>{{"A", "paint"}, {"X", "erase"}, {"B", "leave"}}
                   : std::vector<Prompt>{{"Space", "paint"}, {"Del", "erase"}, {"F", "fill"}};
   } else {
-    prompts = pad ? std::vector<Prompt>{{"A", "select"}, {"X", "carry"}, {"B", "let go"}, {"LB RB", "own tiles"},
-                                        {"Y", "advice"}, {"hold Start", "end turn"}}
-                  : std::vector<Prompt>{{"Space", "select"}, {"C", "carry"}, {"Tab", "own tiles"},
-                                        {"H", "advice"}, {"Enter", "end turn"}};
+    prompts = pad ? std::vector<Prompt>{{"A", "select"},        {"X", "carry"},  {"B", "let go"},
+                                        {"LB RB", "own tiles"}, {"Y", "advice"}, {"hold Start", "end turn"}}
+                  : std::vector<Prompt>{{"Space", "select"},
+                                        {"C", "carry"},
+                                        {"Tab", "own tiles"},
+                                        {"H", "advice"},
+                                        {"Enter", "end turn"}};
   }
   tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
   const int H = ScreenHeight();

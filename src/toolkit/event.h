@@ -29,8 +29,8 @@ struct Event {
   int WheelDelta = 0;  // positive away from the user
   uint16_t Key = 0;    // virtual-key code (KeyDown)
   ShiftState Shift;
-  std::string Text;  // UTF-8 (TextInput)
-  uint8_t Pad = 0;   // tk::pad::Button or tk::pad::Axis (PadButton, PadAxis)
+  std::string Text;   // UTF-8 (TextInput)
+  uint8_t Pad = 0;    // tk::pad::Button or tk::pad::Axis (PadButton, PadAxis)
   bool Down = false;  // PadButton: pressed, not released
   int Value = 0;      // PadAxis: -32768..32767
 };

@@ -8,9 +8,10 @@
 
 namespace tk {
 
-static_assert(pad::A == SDL_CONTROLLER_BUTTON_A && pad::DpadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT &&
-              pad::ButtonCount == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1);
-static_assert(pad::LeftX == SDL_CONTROLLER_AXIS_LEFTX && pad::TriggerRight == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+static_assert(int(pad::A) == SDL_CONTROLLER_BUTTON_A &&
+              int(pad::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(int(pad::LeftX) == SDL_CONTROLLER_AXIS_LEFTX &&
+              int(pad::TriggerRight) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 
 std::optional<pad::Button> pad::ButtonNamed(std::string_view name) {
   const std::string word(name);

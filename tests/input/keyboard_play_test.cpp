@@ -193,7 +193,8 @@ TEST_F(NoMouseTest, TabJumpsBetweenOnesOwnTilesAndSpaceOnTheSelectionLetsGo) {
   std::vector<TCellPos> own;
   for (int y = 0; y <= Game().MaxY; ++y)
     for (int x = 0; x <= Game().MaxX; ++x)
-      if (Game().Map[x][y].Owner == 1 && Game().Map[x][y].Terrain != 0) own.push_back({uint16_t(x), uint16_t(y)});
+      if (Game().Map[x][y].Owner == 1 && Game().Map[x][y].Terrain != 0)
+        own.push_back({uint16_t(x), uint16_t(y)});
   ASSERT_FALSE(own.empty());
   Script(KeyLine(tk::vk::Tab));
   EXPECT_EQ(CursorCell(), own.front());

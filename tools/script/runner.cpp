@@ -253,7 +253,8 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
       const auto button = tk::pad::ButtonNamed(w[1]);
       if (!button) throw ScriptError("unknown gamepad button \"" + w[1] + "\"");
       const std::string how = w.size() > 2 ? w[2] : "";
-      if (!how.empty() && how != "down" && how != "up") throw ScriptError("unknown button state \"" + how + "\"");
+      if (!how.empty() && how != "down" && how != "up")
+        throw ScriptError("unknown button state \"" + how + "\"");
       PlugPad();
       if (how != "up") {
         virtualPad_.SetButton(*button, true);
@@ -372,7 +373,8 @@ std::string ScriptRunner::ShowJson(const std::vector<std::string>& fields, std::
   const TForm1& f = *form_;
   std::string cursor = "\"cursor\": null";
   if (f.Cursor.Active && f.Cursor.Cell)
-    cursor = "\"cursor\": [" + std::to_string(f.Cursor.Cell->X) + ", " + std::to_string(f.Cursor.Cell->Y) + "]";
+    cursor =
+        "\"cursor\": [" + std::to_string(f.Cursor.Cell->X) + ", " + std::to_string(f.Cursor.Cell->Y) + "]";
   members.emplace_back("cursor", cursor);
   std::string out = "{";
   for (const std::string& field : fields) {
