@@ -16,7 +16,7 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   if (Game.ScreenMode == options::kScreenMode) {
     OptionsKey(Key);
     // Back on the menu by key, the gear keeps the focus.
-    if (Game.ScreenMode == 1) Options.GearHover = true;
+    if (Game.ScreenMode == 1) Options.GearHover = MenuKeyFocus = true;
     return;
   }
   if (Game.ScreenMode == 1 && Key == options::kKeyO && !Shift.Ctrl && !Shift.Alt) {

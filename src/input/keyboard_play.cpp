@@ -253,11 +253,13 @@ bool TForm1::ScreenKey(uint16_t Key, tk::ShiftState Shift) {
         const int next = focus < 0 ? (step > 0 ? 0 : kGear) : (focus + step + kEntries) % kEntries;
         Options.GearHover = next == kGear;
         Game.MenuHover = int8_t(next == kGear ? -1 : next);
+        MenuKeyFocus = true;
         ComposeStillScreenAgain();
         return true;
       }
-      if (!forward) return false;
-      // With nothing in focus Enter does nothing, as it always did.
+      // A button lit by the pointer is not pressed by Enter: without a focus of the keys it does
+      // nothing, as it always did.
+      if (!forward || !MenuKeyFocus) return false;
       if (focus == kGear) {
         OpenOptions();
       } else if (focus >= 0) {

@@ -5,6 +5,7 @@ void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
   Cursor.Active = false;
   Device = TDevice::Mouse;
   if (Game.ScreenMode == 1) {
+    MenuKeyFocus = false;
     MenuMouseMove(X, Y);
     Options.GearHover = options::GearRect(ScreenWidth(), ScreenHeight()).Contains(X, Y);
   } else if (Game.ScreenMode == 4) {

@@ -278,6 +278,8 @@ class TForm1 : public tk::Form {
   // The device of the last input, for the prompts.
   enum class TDevice : uint8_t { Mouse, Keyboard, Gamepad };
   TDevice Device = TDevice::Mouse;
+  // The menu's highlight was put there by a key or the pad: only then do Enter and Space press it.
+  bool MenuKeyFocus = false;
   // The held Start button, the sticks and the controllers plugged in.
   struct TPadState {
     int Connected = 0;
@@ -292,7 +294,8 @@ class TForm1 : public tk::Form {
   bool GameViewKey(uint16_t Key, tk::ShiftState Shift);
   bool EditorCursorKey(uint16_t Key, tk::ShiftState Shift);
   bool ScreenKey(uint16_t Key, tk::ShiftState Shift);
-  // Shows the cursor (placing it first when it has no cell); false when it was already shown.
+  // True when the cursor was already shown; else shows it (placed at the pointer, the selection,
+  // one's first tile in view or the view's middle) and returns false, the key spent on showing it.
   bool ShowCursor();
   void StepCursor(HexDirection direction);
   void StepCursorVertically(bool up);
