@@ -68,8 +68,10 @@ void TForm1::EditorMouseDown(tk::MouseButton Button) {
     x = Game.ScrollX + Game.MouseX / 64;
   }
   if (x > Game.MaxX || y > Game.MaxY) return;
+  PlaceStartAt(tool == 4, x, y);
+}
 
-  const bool player1 = tool == 4;
+void TForm1::PlaceStartAt(bool player1, int x, int y) {
   const std::optional<level::GridCell> image = level::MirrorOf(Symmetry(), {x, y}, Game.MaxX, Game.MaxY);
   const bool mirrored = image && !(image->x == x && image->y == y);
   const bool otherSet = player1 ? Game.Start2Set : Game.Start1Set;

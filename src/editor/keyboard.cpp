@@ -6,8 +6,8 @@
 #include "toolkit/platform.h"
 
 namespace {
-constexpr uint16_t kKeyH = 72, kKeyN = 78, kKeyS = 83, kKeyL = 76, kKeyZ = 90, kKeyY = 89, kKeyF = 70,
-                   kKeyX = 88, kKeyG = 71;
+constexpr uint16_t kKeyN = 78, kKeyS = 83, kKeyL = 76, kKeyZ = 90, kKeyY = 89, kKeyF = 70, kKeyX = 88,
+                   kKeyG = 71;
 constexpr uint16_t kKeyF5 = tk::vk::F1 + 4;
 }  // namespace
 
@@ -15,36 +15,26 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   Advice.clear();  // advice shows until the next click or key
   if (Game.ScreenMode == options::kScreenMode) {
     OptionsKey(Key);
+    // Back on the menu by key, the gear keeps the focus.
+    if (Game.ScreenMode == 1) Options.GearHover = MenuKeyFocus = true;
     return;
   }
   if (Game.ScreenMode == 1 && Key == options::kKeyO && !Shift.Ctrl && !Shift.Alt) {
     OpenOptions();
     return;
   }
-  if (Key == tk::vk::Escape) EscapeKey();
-  // Esc may just have left the editor.
-  if (Game.EditMode) {
+  if (Key == tk::vk::Escape) {
+    EscapeKey();
+  } else if (Game.ScreenMode != 4) {
+    ScreenKey(Key, Shift);
+  } else if (Game.EditMode) {
     EditorKey(Key, Shift);
-  } else if (Key == tk::vk::Return && Game.ScreenMode == 4) {
-    // The computer ends its own turns.
-    if (!ComputerToMove()) NextPlayer();
-  } else if (InGame() && Shift.Ctrl && !Shift.Alt) {
-    // Taking back is for a person's own turn; the computer's plan stands.
-    if (ComputerToMove() && Key != kKeyS) return;
-    if (Key == kKeyZ && !Shift.Shift) UndoStep();
-    if (Key == kKeyY || (Key == kKeyZ && Shift.Shift)) RedoStep();
-    if (Key == kKeyS) {
-      // The computer waits while the dialog is open.
-      const bool playing = ComputerTimer.Enabled();
-      ComputerTimer.SetEnabled(false);
-      SaveGameAs();
-      if (playing && ComputerToMove()) ComputerTimer.SetEnabled(true);
-    }
-  } else if (InGame() && Key == kKeyH && !Shift.Ctrl && !Shift.Alt && !ComputerToMove()) {
-    ShowAdvice();
+    EditorCursorKey(Key, Shift);
+  } else {
+    GameViewKey(Key, Shift);
   }
-  // The arrow keys move the view one column or row, in the editor and in a game.
-  ArrowScroll(Key);
+  // Off the map view the cursor rests.
+  if (Game.ScreenMode != 4) Cursor.Active = false;
 }
 
 void TForm1::EscapeKey() {

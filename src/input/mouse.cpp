@@ -1,7 +1,11 @@
 #include "shell/form.h"
 
 void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
+  // The pointer takes over from the cursor.
+  Cursor.Active = false;
+  Device = TDevice::Mouse;
   if (Game.ScreenMode == 1) {
+    MenuKeyFocus = false;
     MenuMouseMove(X, Y);
     Options.GearHover = options::GearRect(ScreenWidth(), ScreenHeight()).Contains(X, Y);
   } else if (Game.ScreenMode == 4) {
@@ -20,6 +24,8 @@ void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
 }
 
 void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
+  Cursor.Active = false;
+  Device = TDevice::Mouse;
   Advice.clear();  // advice shows until the next click or key
   // A press acts on the last recorded pointer position, never on its own.
   switch (Game.ScreenMode) {

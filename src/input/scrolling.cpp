@@ -20,6 +20,8 @@ void TForm1::MapMouseMove(int X, int Y) {
 }
 
 void TForm1::RechtsTimerTimer() {
+  // While the keys or a pad point, the view follows the cursor, not a pointer resting at an edge.
+  if (Cursor.Active) return;
   const int W = ScreenWidth();
   const int H = ScreenHeight();
   if (Game.MouseX > W - 64 && CanScrollRight(Game)) ++Game.ScrollX;
@@ -54,4 +56,13 @@ bool TForm1::ArrowScroll(uint16_t Key) {
     default:
       return false;
   }
+}
+
+void TForm1::FollowCursor() {
+  if (!Cursor.Cell) return;
+  const int x = Cursor.Cell->X, y = Cursor.Cell->Y;
+  while (x < Game.ScrollX && Game.ScrollX > 0) --Game.ScrollX;
+  while (x > Game.ScrollX + Game.ViewCols - 1 && CanScrollRight(Game)) ++Game.ScrollX;
+  while (y < Game.ScrollY && Game.ScrollY > 0) --Game.ScrollY;
+  while (y > Game.ScrollY + Game.ViewRows - 3 && CanScrollDown(Game)) ++Game.ScrollY;
 }

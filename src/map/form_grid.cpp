@@ -5,6 +5,7 @@ TPixel TForm1::TileOrigin(int x, int y) const {
 }
 
 std::optional<TCellPos> TForm1::CellAtPointer() const {
+  if (Cursor.Active && Cursor.Cell && InsideMap(Cursor.Cell->X, Cursor.Cell->Y)) return Cursor.Cell;
   return CellAtPointerAt(Game.MouseX, Game.MapMouseY, Game.ScrollX, Game.ScrollY, Game.MaxX, Game.MaxY);
 }
 

@@ -49,3 +49,32 @@ bool AreNeighbours(TCellPos a, TCellPos b) {
   // Rows above and below: even rows reach left, odd rows reach right.
   return (ay & 1) ? (bx == ax || bx == ax + 1) : (bx == ax - 1 || bx == ax);
 }
+
+std::optional<TCellPos> HexNeighbour(TCellPos cell, HexDirection direction, int maxX, int maxY) {
+  const int x = cell.X, y = cell.Y;
+  // Rows above and below: even rows reach left, odd rows reach right.
+  const int lx = (y & 1) ? x : x - 1;
+  int nx = x, ny = y;
+  switch (direction) {
+    case HexDirection::UpLeft:
+      nx = lx, ny = y - 1;
+      break;
+    case HexDirection::UpRight:
+      nx = lx + 1, ny = y - 1;
+      break;
+    case HexDirection::Right:
+      nx = x + 1;
+      break;
+    case HexDirection::DownRight:
+      nx = lx + 1, ny = y + 1;
+      break;
+    case HexDirection::DownLeft:
+      nx = lx, ny = y + 1;
+      break;
+    case HexDirection::Left:
+      nx = x - 1;
+      break;
+  }
+  if (nx < 0 || ny < 0 || nx > maxX || ny > maxY) return std::nullopt;
+  return TCellPos{uint16_t(nx), uint16_t(ny)};
+}

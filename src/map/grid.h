@@ -66,3 +66,8 @@ std::optional<TCellPos> CellAtPointerAt(int mouseX, int mapMouseY, int scrollX, 
 
 // Whether two cells are adjacent hexagons.
 bool AreNeighbours(TCellPos a, TCellPos b);
+
+// The six hexagon directions, clockwise from up-left.
+enum class HexDirection : uint8_t { UpLeft, UpRight, Right, DownRight, DownLeft, Left };
+// The neighbour of `cell` in `direction` inside a board of (maxX + 1) x (maxY + 1) cells, or none.
+std::optional<TCellPos> HexNeighbour(TCellPos cell, HexDirection direction, int maxX, int maxY);

@@ -36,6 +36,8 @@ void TForm1::DrawMapView() {
     DrawReach();
     DrawStatusItems();
     DrawAdvice();
-    DrawHover();
   }
+  DrawCursor();
+  if (!Game.EditMode) DrawHover();
+  DrawPrompts();
 }

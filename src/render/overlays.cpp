@@ -123,6 +123,12 @@ void TForm1::DrawHover() {
   const std::string text = HoverText();
   if (text.empty()) return;
   const int p = Game.CurrentPlayer == 2 ? 2 : 1;
-  Label(Assets.BackBuffer->GetCanvas(), Game.MouseX + 22, Game.MouseY + 26, text, overlay::kPlayer[p],
-        ScreenWidth(), ScreenHeight());
+  // Beside the pointer, or beside the cursor's cell while the keys point.
+  TPixel at{Game.MouseX, Game.MouseY};
+  if (Cursor.Active && Cursor.Cell) {
+    const TPixel o = TileOrigin(Cursor.Cell->X, Cursor.Cell->Y);
+    at = TPixel{o.X + 32, o.Y + 32};
+  }
+  Label(Assets.BackBuffer->GetCanvas(), at.X + 22, at.Y + 26, text, overlay::kPlayer[p], ScreenWidth(),
+        ScreenHeight());
 }

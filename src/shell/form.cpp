@@ -20,7 +20,9 @@ TForm1::TForm1(tk::Application& app)
       WarnTimer2(app, 100, false),
       SchlangenTimer1(app, 40, false),
       ComputerTimer(app, 400, false),
-      Music(app.GetBackend()) {
+      Music(app.GetBackend()),
+      PadTimer(app, 40, false) {
+  PadTimer.OnTimer = [this] { PadTimerTimer(); };
   FrameTimer.OnTimer = [this] { FrameTimerTimer(); };
   RechtsTimer.OnTimer = [this] { RechtsTimerTimer(); };
   PfeilTimer.OnTimer = [this] { PfeilTimerTimer(); };

@@ -241,7 +241,10 @@ class TForm1 : public tk::Form {
   // tk::Form
   void OnMouseMove(tk::ShiftState shift, int x, int y) override { FormMouseMove(shift, x, y); }
   void OnMouseDown(tk::MouseButton b, tk::ShiftState s, int x, int y) override { FormMouseDown(b, s, x, y); }
-  void OnKeyDown(uint16_t& key, tk::ShiftState s) override { FormKeyDown(key, s); }
+  void OnKeyDown(uint16_t& key, tk::ShiftState s) override {
+    Device = TDevice::Keyboard;
+    FormKeyDown(key, s);
+  }
   void OnMouseUp(tk::MouseButton b, tk::ShiftState s, int x, int y) override { FormMouseUp(b, s, x, y); }
 
   // The level editor beyond painting one cell a press (editor/).
@@ -263,6 +266,48 @@ class TForm1 : public tk::Form {
   static constexpr int kPaletteItems = 11;
   static tk::Rect PaletteItem(int index);
   static int PaletteItemAt(int x, int y);
+
+  // Play without a mouse (input/keyboard_play.cpp, input/gamepad.cpp, render/cursor_view.cpp).
+  // The hex cursor of a game and the editor: while it is active a press acts
+  // at its cell, not under the pointer; the mouse moving gives the pointer back.
+  struct TKeyCursor {
+    std::optional<TCellPos> Cell;  // none until a cursor key is first pressed
+    bool Active = false;
+    bool StepRight = false;  // the side the next step up or down takes, so that the cursor zigzags
+  } Cursor;
+  // The device of the last input, for the prompts.
+  enum class TDevice : uint8_t { Mouse, Keyboard, Gamepad };
+  TDevice Device = TDevice::Mouse;
+  // The menu's highlight was put there by a key or the pad: only then do Enter and Space press it.
+  bool MenuKeyFocus = false;
+  // The held Start button, the sticks and the controllers plugged in.
+  struct TPadState {
+    int Connected = 0;
+    std::optional<tk::Millis> StartSince;  // Start is held (ends the turn after kStartHoldMs)
+    bool StartUsed = false;                // this hold already ended a turn
+    int LeftX = 0, LeftY = 0, RightX = 0, RightY = 0;
+    tk::Millis NextStep = 0, NextScroll = 0;  // when a held stick moves the cursor, the view again
+  } Pad;
+  static constexpr tk::Millis kStartHoldMs = 500;
+  tk::Timer PadTimer;
+  // The game view's keys and the keys of the menu, tutorial and credits; true when used.
+  bool GameViewKey(uint16_t Key, tk::ShiftState Shift);
+  bool EditorCursorKey(uint16_t Key, tk::ShiftState Shift);
+  bool ScreenKey(uint16_t Key, tk::ShiftState Shift);
+  // True when the cursor was already shown; else shows it (placed at the pointer, the selection,
+  // one's first tile in view or the view's middle) and returns false, the key spent on showing it.
+  bool ShowCursor();
+  void StepCursor(HexDirection direction);
+  void StepCursorVertically(bool up);
+  void JumpToOwnTile(int step);
+  // Scrolls until the cursor's cell is in view, within the edge scrolling limits.
+  void FollowCursor();
+  void OnPad(const tk::Event& event) override;
+  void PadTimerTimer();
+  void DrawCursor();
+  void DrawPrompts();
+  std::unique_ptr<tk::Bitmap> CursorRing[2];  // a white solid ring, a black dotted one over it
+  std::unique_ptr<tk::Bitmap> PromptStrip;    // the dark ground under the prompts
 
  private:
   // Frame parts (render/).
@@ -300,6 +345,8 @@ class TForm1 : public tk::Form {
   void EndStroke();
   void StrokeTo(int X, int Y);
   void PlaceStart(bool player1, int x, int y);
+  // A start set on (x, y) as a press of the start brush sets it (its mirror image too).
+  void PlaceStartAt(bool player1, int x, int y);
   void AfterHistoryMove();
   void SyncSizeControls();
   void EditorNewLevel();

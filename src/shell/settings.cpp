@@ -42,6 +42,8 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     s.Volume = ParseVolume(word).value_or(defaults.Volume);
   } else if (sec == "sound" && key == "mute") {
     s.Mute = ParseBool(word).value_or(defaults.Mute);
+  } else if (sec == "input" && key == "gamepad") {
+    s.Gamepad = word == "on" ? true : word == "off" ? false : defaults.Gamepad;
   }
   return 1;  // keep reading: one bad line spoils nothing else
 }
@@ -75,6 +77,8 @@ std::string FormatSettings(const TSettings& s) {
   text += "\n[sound]\n";
   text += "volume = " + std::to_string(s.Volume) + "\n";
   text += std::string("mute = ") + flag(s.Mute) + "\n";
+  text += "\n[input]\n";
+  text += std::string("gamepad = ") + (s.Gamepad ? "on" : "off") + "\n";
   return text;
 }
 

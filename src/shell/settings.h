@@ -4,6 +4,7 @@
 //   [players]  player1 = human|easy|normal|hard, player2 = the same
 //   [window]   fullscreen = true|false
 //   [sound]    volume = 0..100, mute = true|false
+//   [input]    gamepad = on|off
 //
 // A missing file, or a missing or unreadable value, means the default; the
 // file is written whole and atomically, so a damaged one is replaced cleanly
@@ -29,6 +30,7 @@ struct TSettings {
   bool Fullscreen = true;
   int Volume = kMaxVolume;  // percent
   bool Mute = false;
+  bool Gamepad = true;  // game controllers play along
 
   bool operator==(const TSettings&) const = default;
 };

@@ -11,6 +11,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/file_dialog.h"
 #include "toolkit/form.h"
+#include "toolkit/gamepad.h"
 #include "toolkit/message_box.h"
 #include "toolkit/platform.h"
 #include "toolkit/timer.h"
@@ -25,6 +26,32 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace tk {
+
+namespace {
+
+// The key a modal sees for a controller's button; 0 for none.
+uint16_t ModalKeyOfPad(const Event& e) {
+  if (!e.Down) return 0;
+  switch (e.Pad) {
+    case pad::DpadUp:
+      return vk::Up;
+    case pad::DpadDown:
+      return vk::Down;
+    case pad::DpadLeft:
+      return vk::Left;
+    case pad::DpadRight:
+      return vk::Right;
+    case pad::A:
+      return vk::Return;
+    case pad::B:
+    case pad::Back:
+      return vk::Escape;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
 
 Application::Application(Backend& backend) : backend_(backend) {}
 
@@ -76,6 +103,18 @@ void Application::Dispatch(const Event& event) {
     if (!modals_.empty()) modalChanged_ = true;
     return;
   }
+  if (!modals_.empty() && event.Type == Event::Kind::PadButton) {
+    // Boxes and dialogs are answered by the d-pad, A and B as by the arrows, Enter and Esc.
+    if (const uint16_t key = ModalKeyOfPad(event)) {
+      Event asKey;
+      asKey.Type = Event::Kind::KeyDown;
+      asKey.Key = key;
+      modals_.back()->HandleEvent(asKey);
+      modalChanged_ = true;
+    }
+    return;
+  }
+  if (!modals_.empty() && (event.Type == Event::Kind::PadAxis || event.Type == Event::Kind::PadAdded)) return;
   if (!modals_.empty()) {
     modals_.back()->HandleEvent(event);
     modalChanged_ = true;
@@ -122,6 +161,12 @@ void Application::Dispatch(const Event& event) {
       mainForm_->OnKeyDown(key, event.Shift);
       break;
     }
+    case Event::Kind::PadButton:
+    case Event::Kind::PadAxis:
+    case Event::Kind::PadAdded:
+    case Event::Kind::PadRemoved:
+      mainForm_->OnPad(event);
+      break;
     default:
       break;
   }

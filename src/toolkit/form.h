@@ -24,6 +24,8 @@ class Form {
   virtual void OnMouseDown(MouseButton, ShiftState, int, int) {}
   virtual void OnMouseUp(MouseButton, ShiftState, int, int) {}
   virtual void OnKeyDown(uint16_t&, ShiftState) {}
+  // A game controller's button, stick, arrival or departure (Event::Kind::Pad...).
+  virtual void OnPad(const Event&) {}
 
   Application& App() { return app_; }
   // Places and sizes the window's client area.

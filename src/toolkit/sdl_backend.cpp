@@ -196,9 +196,12 @@ SdlBackend::SdlBackend(const char* title) {
   }
   if (!renderer_) throw Error(std::string("The window cannot be drawn: ") + SDL_GetError());
   SDL_StartTextInput();
+  // A game without controllers still runs.
+  pads_.Start();
 }
 
 SdlBackend::~SdlBackend() {
+  pads_.Stop();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -310,7 +313,7 @@ bool SdlBackend::Translate(const void* raw, Event& event) {
       // A resized or uncovered window shows the last frame again (WaitEvent), letterboxed anew.
       return false;
     default:
-      return false;
+      return pads_.Translate(e, event);
   }
 }
 

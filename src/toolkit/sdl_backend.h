@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "toolkit/backend.h"
+#include "toolkit/gamepad.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -39,6 +40,7 @@ class SdlBackend : public Backend {
   Point textureSize_;
   Point screen_;
   bool shown_ = false;
+  Gamepads pads_;
 };
 
 }  // namespace tk

@@ -246,7 +246,7 @@ TEST_F(DesignTest, F5PlaysTheLevelAndTheEditorComesBackExactlyAsItWas) {
   EXPECT_FALSE(Form().SchlangenTimer1.Enabled());
 }
 
-TEST_F(DesignTest, ArrowKeysScrollWithinTheEdgeScrollingLimitsInTheEditorAndInAGame) {
+TEST_F(DesignTest, CtrlArrowKeysScrollWithinTheEdgeScrollingLimitsInTheEditorAndInAGame) {
   for (int i = 0; i < 4; ++i)
     Script(std::string(kColumnsUp) + kRowsUp);  // 20 x 18: four columns and rows to spare
   Script("move 500 400\n");
@@ -254,11 +254,13 @@ TEST_F(DesignTest, ArrowKeysScrollWithinTheEdgeScrollingLimitsInTheEditorAndInAG
     const char* keys;
     int scrollX, scrollY;
   } steps[] = {
-      {"key 37\nkey 38\n", 0, 0},
-      {"key 39\nkey 39\nkey 40\n", 2, 1},
+      {"key 37 ctrl\nkey 38 ctrl\n", 0, 0},
+      {"key 39 ctrl\nkey 39 ctrl\nkey 40 ctrl\n", 2, 1},
       // The view stops with the last column and the last row in view.
-      {"key 39\nkey 39\nkey 39\nkey 39\nkey 40\nkey 40\nkey 40\nkey 40\nkey 40\nkey 40\n", 4, 6},
-      {"key 37\nkey 38\nkey 38 shift\n", 3, 4},
+      {"key 39 ctrl\nkey 39 ctrl\nkey 39 ctrl\nkey 39 ctrl\nkey 40 ctrl\nkey 40 ctrl\nkey 40 ctrl\nkey 40 "
+       "ctrl\nkey 40 ctrl\nkey 40 ctrl\n",
+       4, 6},
+      {"key 37 ctrl\nkey 38 ctrl\nkey 38 ctrl shift\n", 3, 4},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.keys);
@@ -267,12 +269,12 @@ TEST_F(DesignTest, ArrowKeysScrollWithinTheEdgeScrollingLimitsInTheEditorAndInAG
     EXPECT_EQ(Game().ScrollY, s.scrollY);
   }
   // The edge limits agree: the pointer at the right edge scrolls no further.
-  Script("key 39\nmove 1000 400\nwait 300\n");
+  Script("key 39 ctrl\nmove 1000 400\nwait 300\n");
   EXPECT_EQ(Game().ScrollX, 4);
   // In a game of the same level.
   Game().ScrollX = Game().ScrollY = 0;
   PaintSmallLevel();
-  Script("move 500 400\nkey 116\nkey 39\nkey 39\nkey 39\nkey 37\nkey 40\n");
+  Script("move 500 400\nkey 116\nkey 39 ctrl\nkey 39 ctrl\nkey 39 ctrl\nkey 37 ctrl\nkey 40 ctrl\n");
   ASSERT_FALSE(Game().EditMode);
   EXPECT_EQ(Game().ScrollX, 2);
   EXPECT_EQ(Game().ScrollY, 1);
@@ -281,7 +283,7 @@ TEST_F(DesignTest, ArrowKeysScrollWithinTheEdgeScrollingLimitsInTheEditorAndInAG
 TEST_F(DesignTest, HeldSizeArrowsRunOnTheVirtualClockAndTheTopZoneWaitsWhileOnThem) {
   Script("move 252 55\ndown left\nwait 1990\nup left\nwait 500\n");
   EXPECT_EQ(Game().MaxY, 13 + 1 + 1 + 31);
-  Script("key 40\nkey 40\nkey 40\n");
+  Script("key 40 ctrl\nkey 40 ctrl\nkey 40 ctrl\n");
   ASSERT_EQ(Game().ScrollY, 3);
   Script("move 252 70\nwait 600\nwheel 2\n");
   EXPECT_EQ(Game().ScrollY, 3) << "the pointer rests on the arrows";

@@ -54,9 +54,8 @@ TEST_F(KeysInGameTest, EnterOutsideAGameChangesNothing) {
   const Screen screens[] = {
       {"main menu", ""},
       {"editor", "move 512 360\npress left\n"},
-      {"tutorial", "move 512 460\npress left\n"},
-      {"credits", "move 512 560\npress left\n"},
   };
+  // (On the tutorial and the credits Enter now pages on and returns: see keyboard_play_test.cpp.)
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.Name);
     Script(s.Reach);

@@ -31,6 +31,7 @@ TEST(Settings, WhatCannotBeReadKeepsItsDefault) {
   custom.Fullscreen = false;
   custom.Volume = 40;
   custom.Mute = true;
+  custom.Gamepad = false;
   const struct {
     const char* what;
     std::string text;
@@ -41,7 +42,7 @@ TEST(Settings, WhatCannotBeReadKeepsItsDefault) {
       {"every value", FormatSettings(custom), custom},
       {"bad values",
        "[players]\nplayer1 = expert\nplayer2 = \n[window]\nfullscreen = maybe\n[sound]\nvolume = 101\nmute = "
-       "1\n",
+       "1\n[input]\ngamepad = false\n",
        defaults},
       {"a negative or partly numeric volume", "[sound]\nvolume = -5\nvolume = 30%\n", defaults},
       {"keys outside their section", "player1 = hard\n[sound]\nfullscreen = false\n", defaults},

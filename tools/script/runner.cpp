@@ -245,6 +245,33 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
         while (!a.Path.empty() && (a.Path.back() == ' ' || a.Path.back() == '\r')) a.Path.pop_back();
       }
       dialogAnswers_.push_back(a);
+    } else if (cmd == "pad" && w.size() == 2 && w[1] == "unplug") {
+      virtualPad_.Detach();
+      DeliverPadEvents();
+    } else if (cmd == "pad") {
+      need(2);
+      const auto button = tk::pad::ButtonNamed(w[1]);
+      if (!button) throw ScriptError("unknown gamepad button \"" + w[1] + "\"");
+      const std::string how = w.size() > 2 ? w[2] : "";
+      if (!how.empty() && how != "down" && how != "up")
+        throw ScriptError("unknown button state \"" + how + "\"");
+      PlugPad();
+      if (how != "up") {
+        virtualPad_.SetButton(*button, true);
+        DeliverPadEvents();
+      }
+      if (how != "down" && !closed_ && !app_->Terminated()) {
+        virtualPad_.SetButton(*button, false);
+        DeliverPadEvents();
+      }
+    } else if (cmd == "axis") {
+      need(3);
+      const auto axis = tk::pad::AxisNamed(w[1]);
+      if (!axis) throw ScriptError("unknown gamepad axis \"" + w[1] + "\"");
+      const int16_t value = int16_t(Number(w[2], -32768, 32767));
+      PlugPad();
+      virtualPad_.SetAxis(*axis, value);
+      DeliverPadEvents();
     } else if (cmd == "replay") {
       need(2);
       Replay(line.substr(line.find(w[1])));
@@ -270,6 +297,20 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
   }
   if (app_->Terminated() && !closed_) Close();
   return kOk;
+}
+
+void ScriptRunner::PlugPad() {
+  if (virtualPad_.Attached()) return;
+  std::string why;
+  if (!pads_.Start() || !virtualPad_.Attach(&why)) throw ScriptError("no virtual gamepad: " + why);
+  DeliverPadEvents();
+}
+
+void ScriptRunner::DeliverPadEvents() {
+  for (const tk::Event& e : pads_.Poll()) {
+    if (closed_ || app_->Terminated()) return;
+    app_->Dispatch(e);
+  }
 }
 
 void ScriptRunner::Replay(std::string path) {
@@ -328,6 +369,13 @@ std::string ScriptRunner::ShowJson(const std::vector<std::string>& fields, std::
     text.erase(0, text.find('"'));
     name = text.substr(1, text.find('"', 1) - 1);
   }
+  // The cursor is kept out of `dump`, so that transcripts of the mouse stay as they are.
+  const TForm1& f = *form_;
+  std::string cursor = "\"cursor\": null";
+  if (f.Cursor.Active && f.Cursor.Cell)
+    cursor =
+        "\"cursor\": [" + std::to_string(f.Cursor.Cell->X) + ", " + std::to_string(f.Cursor.Cell->Y) + "]";
+  members.emplace_back("cursor", cursor);
   std::string out = "{";
   for (const std::string& field : fields) {
     const auto found =

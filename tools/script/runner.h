@@ -21,6 +21,14 @@
 //   clipboard TEXT             the text the system clipboard holds (the rest of the line)
 //   editor                     the editor's own state as one JSON line: symmetry, file name,
 //                              undo history and the cells the last check marked
+//   pad BUTTON [down|up]       a gamepad button (SDL's names: a, b, x, y, back, start, leftshoulder,
+//                              rightshoulder, dpup, dpdown, dpleft, dpright), pressed and released
+//                              or only pressed or released; a virtual controller is plugged in first
+//   axis NAME VALUE            a gamepad stick (leftx, lefty, rightx, righty) at -32768..32767
+//   pad unplug                 removes the virtual controller
+//
+// `show` knows one field that `dump` leaves out: `cursor`, the hex cursor's
+// cell as [x, y], or null while the pointer, not the cursor, points.
 #pragma once
 #include <deque>
 #include <iosfwd>
@@ -29,6 +37,7 @@
 #include <vector>
 
 #include "shell/form.h"
+#include "toolkit/gamepad.h"
 #include "toolkit/headless_backend.h"
 
 class ScriptRunner {
@@ -58,6 +67,9 @@ class ScriptRunner {
   tk::ModalAnswer AnswerModal(const tk::ModalRequest& request);
   void Replay(std::string path);
   void Close();
+  // Plugs in the virtual controller once; its events then go through SDL to the game.
+  void PlugPad();
+  void DeliverPadEvents();
 
   std::ostream& out_;
   tk::HeadlessBackend backend_;
@@ -69,4 +81,6 @@ class ScriptRunner {
   tk::ShiftState held_;  // mouse buttons held down
   bool started_ = false;
   bool closed_ = false;
+  tk::Gamepads pads_;
+  tk::VirtualPad virtualPad_;
 };
