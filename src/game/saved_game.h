@@ -57,6 +57,10 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current);
 // The same from a file, read whole (never more than kMaxSavedGameBytes).
 LoadError ReadSavedGameFile(const std::string& path, SavedGame& out, Match& current);
 
+// `text` with every byte that does not belong to a well-formed UTF-8 sequence
+// replaced by U+FFFD: a file name can be any bytes, a saved game holds text.
+std::string ValidUtf8(std::string_view text);
+
 // Base64 (RFC 4648, with padding).
 std::string EncodeBase64(const std::vector<uint8_t>& bytes);
 bool DecodeBase64(std::string_view text, std::vector<uint8_t>& out);

@@ -16,13 +16,15 @@ namespace {
 
 constexpr int kExitOk = 0, kExitBad = 1, kExitUsage = 2;
 
+constexpr const char* kUsage =
+    "usage: kessarine-arena --level FILE.gjl --p1 STRENGTH --p2 STRENGTH --games N --seed S [--swap] "
+    "[--log DIR]\n"
+    "STRENGTH is easy, normal, greedy or hard. --swap alternates the sides game by game;\n"
+    "--log writes every game into DIR as a saved game (game-0001.kgs, ...).\n";
+
 int Usage(const std::string& why) {
   if (!why.empty()) std::cerr << "kessarine-arena: " << why << "\n";
-  std::cerr
-      << "usage: kessarine-arena --level FILE.gjl --p1 STRENGTH --p2 STRENGTH --games N --seed S [--swap] "
-         "[--log DIR]\n"
-         "STRENGTH is easy, normal, greedy or hard. --swap alternates the sides game by game;\n"
-         "--log writes every game into DIR as a saved game (game-0001.kgs, ...).\n";
+  std::cerr << kUsage;
   return kExitUsage;
 }
 
@@ -48,7 +50,11 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string v;
-    if (a == "--swap") {
+    if (a == "--help" || a == "-h") {
+      // Mended: --help was an unknown argument (exit 2).
+      std::cout << kUsage;
+      return kExitOk;
+    } else if (a == "--swap") {
       swap = true;
     } else if (a == "--level" || a == "--log") {
       if (!value(v)) return Usage(a + " needs a value");
@@ -59,7 +65,9 @@ int main(int argc, char** argv) {
       if (!s) return Usage("unknown strength \"" + v + "\"");
       (a == "--p1" ? p1 : p2) = s;
     } else if (a == "--games") {
-      if (!value(v) || !ParseNumber(v, 1000000, games)) return Usage("--games needs a number up to 1000000");
+      // Mended: --games 0 played nothing and exited 0 with an empty summary.
+      if (!value(v) || !ParseNumber(v, 1000000, games) || games == 0)
+        return Usage("--games needs a number from 1 to 1000000");
       haveGames = true;
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, 0xffffffffull, seed))
