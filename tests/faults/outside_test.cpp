@@ -22,6 +22,7 @@
 #include "shell/settings.h"
 #include "toolkit/file_dialog.h"
 #include "toolkit/message_box.h"
+#include "toolkit/platform.h"
 
 namespace {
 
@@ -318,6 +319,35 @@ TEST_F(AutosaveTest, ASavedGameNameThatNamesNoSavedGameIsRefusedAndTheMenuStays)
     EXPECT_NE(Output().find(texts::kGameLoadFailed), std::string::npos) << Output();
     EXPECT_EQ(Game().ScreenMode, 1);
   }
+}
+
+// A picture that cannot be read when it is first drawn, after start-up: the game in progress is saved
+// first, the box names the file, and the program ends with status 1.
+TEST_F(AutosaveTest, APictureBrokenAfterStartUpSavesTheGameAndNamesTheFile) {
+  TempFolder copy;
+  for (const char* part : {"Grafik", "Sound", texts::kFontFile})
+    fs::copy(fs::path(KESSARINE_GAME_DIR) / part, copy.Path() / part, fs::copy_options::recursive);
+  tk::OverrideProgramPath((copy.Path() / "kessarine").string());
+  std::ostringstream out;
+  {
+    ScriptRunner runner(out);
+    const bool started = runner.Start();
+    tk::OverrideProgramPath(std::string(KESSARINE_GAME_DIR) + "/kessarine");
+    ASSERT_TRUE(started) << out.str();
+    const std::string picture = (copy.Path() / "Grafik" / "Terrain0_0.bmp").string();
+    WriteBytes(picture, {'B', 'M'});  // damaged since start-up, before a game first draws it
+    TempFolder dir;
+    MakeLevelFile(dir / "plain.gjl");
+    std::istringstream script("dialog " + (dir / "plain.gjl") +
+                              "\nmove 520 260\npress left\nbox ok\nwait 200\n");
+    EXPECT_EQ(runner.Run(script), ScriptRunner::kStartFailed) << out.str();
+    EXPECT_TRUE(runner.Closed());
+    EXPECT_NE(out.str().find("{\"box\": {\"text\": \"The picture \\\"" + picture), std::string::npos)
+        << out.str();
+  }
+  const std::vector<std::string> saves = Autosaves();
+  ASSERT_EQ(saves.size(), 1u) << out.str();
+  EXPECT_NE(saves[0].find("plain"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
