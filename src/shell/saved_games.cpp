@@ -1,6 +1,8 @@
 // Saving and resuming games: the rules core writes and checks the record, the
 // window reads and writes files and shows what happened.
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -56,8 +58,17 @@ std::string AutosaveName(const std::string& levelName) {
   return std::string("autosave ") + when + (level.empty() ? "" : " " + level);
 }
 
+// Only names AutosaveName makes ("autosave YYYY-MM-DD HH.MM.SS...") and the old single
+// "autosave.kgs": a saved game the player named "autosave mine.kgs" is never removed.
 bool IsAutosave(const std::string& name) {
-  return name.rfind("autosave", 0) == 0 && name.size() >= 12 && name.compare(name.size() - 4, 4, ".kgs") == 0;
+  if (name == "autosave.kgs") return true;
+  const char* shape = "autosave dddd-dd-dd dd.dd.dd";
+  if (name.size() < std::strlen(shape) + 4 || name.compare(name.size() - 4, 4, ".kgs") != 0) return false;
+  for (size_t i = 0; shape[i]; ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
+    if (shape[i] == 'd' ? !digit : name[i] != shape[i]) return false;
+  }
+  return true;
 }
 
 // Keeps the newest `keep` autosaves in `folder` (by time written, then name) and removes the rest.

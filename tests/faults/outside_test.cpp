@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/history.h"
 #include "game/saved_game.h"
 #include "input/play_fixture.h"
 #include "map/level_codec.h"
@@ -277,9 +278,11 @@ TEST_F(AutosaveTest, TheLastFiveAutosavesAreKeptAndListedNewestFirst) {
   std::vector<game::Match> left;
   for (int game = 0; game < 7; ++game) {
     StartGame(5 + game, 4);
+    if (game == 0) WriteBytes(paths::SavesDir() + "/autosave mine.kgs", {1});  // named so by the player
     left.push_back(Form().MatchFromGame());
     Script("box yes\nkey 27\n");
   }
+  ASSERT_TRUE(fs::remove(paths::SavesDir() + "/autosave mine.kgs")) << "a save the player named stays";
   const std::vector<std::string> saves = Autosaves();
   ASSERT_EQ(saves.size(), 5u);
   // Newest first in the saved games of "Start game": the dialog lists that folder by time.
@@ -379,6 +382,33 @@ TEST_F(AutosaveTest, AShotRightAfterAnEventShowsTheFrameNotAnUndrawnWindow) {
     }
   EXPECT_LT(blank, size_t(rgb->w) * rgb->h / 2);
   SDL_FreeSurface(rgb);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's history: a change of the whole grid of a big level is one compact step, undone and
+// done again exactly.
+TEST(EditorHistory, AChangeOfTheWholeGridIsOneCompactStep) {
+  TGameState g;
+  g.MaxX = g.MaxY = 1999;
+  g.Map.Resize(2000, 2000);
+  for (size_t i = 0; i < size_t(2000) * 2000; ++i) g.Map.CellAt(i) = TCell{1, 0, 0, 0, 0};
+  g.Map[7][9].Terrain = 5;
+  const TMap before = g.Map;
+  TEditHistory history;
+  history.Begin(g);
+  for (size_t i = 0; i < size_t(2000) * 2000; ++i) g.Map.CellAt(i).Terrain = 2;  // a fill of all of it
+  g.Map[1999][3].Terrain = 0;
+  const TMap after = g.Map;
+  ASSERT_TRUE(history.Commit(g));
+  EXPECT_LT(history.Bytes(), size_t(1) << 20) << "4 million changed cells at 14 bytes each were 56 MB";
+  ASSERT_TRUE(history.Undo(g));
+  EXPECT_TRUE(g.Map == before);
+  ASSERT_TRUE(history.Redo(g));
+  EXPECT_TRUE(g.Map == after);
+  EXPECT_FALSE(history.Shortened());
 }
 
 }  // namespace
