@@ -2,8 +2,8 @@
 // window reads and writes files and shows what happened.
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
