@@ -321,15 +321,12 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
   if (text.size() > kMaxSavedGameBytes) return LoadError::TooLarge;
   // Every line ends with a newline: a file cut short in a line is refused.
   if (text.empty() || text.back() != '\n') return LoadError::NotJson;
-  std::vector<std::string_view> lines;
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-
+  // Mended: every line was cut out into a list before anything was read (a file of 64 million
+  // newlines made a list of a gigabyte). The first line is read, then the commands one by one.
+  const size_t headEnd = text.find('\n');
+  const std::string_view headLine = text.substr(0, headEnd);
   HeadReader reader;
-  const bool parsed = json::sax_parse(lines[0], &reader);
+  const bool parsed = json::sax_parse(headLine, &reader);
   if (reader.NotObject) return LoadError::NotASavedGame;
   if (!parsed) return LoadError::NotJson;
   const json& head = reader.Head;
@@ -365,14 +362,16 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
   // commands before it, as a replay in order would), so that the replay knows where the last turn
   // begins.
   std::vector<Played> commands;
-  commands.reserve(lines.size() - 1);
   LoadError damaged = LoadError::None;
-  for (size_t i = 1; i < lines.size() && damaged == LoadError::None; ++i) {
-    if (lines[i].size() > kMaxCommandLine) {
+  for (size_t start = headEnd + 1; start < text.size() && damaged == LoadError::None;) {
+    const size_t end = text.find('\n', start);
+    const std::string_view commandLine = text.substr(start, end - start);
+    start = end + 1;
+    if (commandLine.size() > kMaxCommandLine) {
       damaged = LoadError::BadCommand;
       break;
     }
-    const json line = json::parse(lines[i], nullptr, false);
+    const json line = json::parse(commandLine, nullptr, false);
     if (line.is_discarded()) {
       damaged = LoadError::NotJson;
       break;
