@@ -28,8 +28,10 @@ void Write(const std::string& path, const void* data, size_t size) {
 // A scratch folder with one small level, "a.gjl".
 const std::string& Scratch() {
   static const std::string folder = [] {
-    std::string f = ScratchFolder();
-    std::atexit([] { std::filesystem::remove_all(Scratch()); });
+    std::string f = fuzz::ScratchFolder();
+    // A copy that outlives the statics: the folder goes after them, at exit.
+    static const std::string* const gone = new std::string(f);
+    std::atexit([] { std::filesystem::remove_all(*gone); });
     level::LevelData l;
     l.MaxX = 4;
     l.MaxY = 3;
