@@ -16,9 +16,10 @@ WINDOW_RUNS=${WINDOW_RUNS:-15}
 [ -x "$GAME/kessarine-script" ] || { echo "no $GAME/kessarine-script: build first" >&2; exit 2; }
 
 printf 'wait 40\ndump\n' >"$WORK/first-frame.script"
-# The frame must really be drawn by then: before it the window shows the
-# toolkit's button face (212, 208, 200), after it the menu.
-printf 'wait 39\nshot %s\nwait 1\nshot %s\n' "$WORK/before.bmp" "$WORK/after.bmp" >"$WORK/check.script"
+# The frame must really be drawn by then: the menu, not the toolkit's button
+# face (212, 208, 200). (`shot` draws the frame it saves, so a shot before the
+# first tick no longer shows the undrawn window.)
+printf 'wait 40\nshot %s\n' "$WORK/after.bmp" >"$WORK/check.script"
 (cd "$GAME" && ./kessarine-script "$WORK/check.script" >/dev/null)
 
 load_before=$(load_average)
@@ -37,7 +38,7 @@ def pixel(bmp, x, y):
     return (r, g, b)
 
 face = (212, 208, 200)
-if pixel(f"{work}/before.bmp", 5, 5) != face or pixel(f"{work}/after.bmp", 5, 5) == face:
+if pixel(f"{work}/after.bmp", 5, 5) == face:
     sys.exit("startup.sh: the first frame is not drawn at 40 ms on the virtual clock")
 
 def cpu_ms(pid):

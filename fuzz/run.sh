@@ -6,11 +6,11 @@
 #
 #   fuzz/run.sh [SECONDS]
 # Environment: KESSARINE_GAME_DIR (game folder, default build/game; built when
-# missing), FUZZ_TARGETS (default "level input saved_game net_message"), FUZZ_JOBS (build jobs).
+# missing), FUZZ_TARGETS (default "level input saved_game settings levels_ini net_message"), FUZZ_JOBS (build jobs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-targets=${FUZZ_TARGETS:-level input saved_game net_message}
+targets=${FUZZ_TARGETS:-level input saved_game settings levels_ini net_message}
 jobs=${FUZZ_JOBS:-2}
 out="$root/build-fuzz"
 game=${KESSARINE_GAME_DIR:-$root/build/game}

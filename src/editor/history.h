@@ -24,8 +24,9 @@ struct TLevelHeader {
 
 class TEditHistory {
  public:
-  // The oldest steps are dropped beyond this many.
+  // The oldest steps are dropped beyond this many, or beyond this much memory.
   static constexpr size_t kMaxSteps = 500;
+  static constexpr size_t kMaxBytes = size_t(256) << 20;
 
   // Forgets every step; the level as it is counts as saved.
   void Clear();
@@ -45,6 +46,10 @@ class TEditHistory {
   void MarkSaved() { saved_ = position_; }
   bool AtSaved() const { return saved_ == position_; }
   size_t Steps() const { return steps_.size(); }
+  // Memory the steps take, about.
+  size_t Bytes() const { return bytes_; }
+  // Steps were dropped to keep within kMaxBytes since the last Clear.
+  bool Shortened() const { return shortened_; }
   size_t Position() const { return position_; }
 
  private:
@@ -52,9 +57,22 @@ class TEditHistory {
     uint16_t X, Y;
     TCell Before, After;
   };
+  // A run of equal cells in storage order (column by column).
+  struct Run {
+    uint32_t Count;
+    TCell Cell;
+  };
   struct Step {
     TLevelHeader Before, After;
     std::vector<CellChange> Cells;
+    // A change of most of the grid (a load, a new level, a big fill): both whole grids, run-length
+    // coded, instead of a record per cell.
+    bool Whole = false;
+    std::vector<Run> BeforeRuns, AfterRuns;
+    size_t Bytes() const {
+      return sizeof(Step) + Cells.size() * sizeof(CellChange) +
+             (BeforeRuns.size() + AfterRuns.size()) * sizeof(Run);
+    }
   };
   struct Snapshot {
     TLevelHeader Header;
@@ -62,9 +80,14 @@ class TEditHistory {
   };
   static void Apply(TGameState& g, const TLevelHeader& header, const std::vector<CellChange>& cells,
                     bool after);
+  static std::vector<Run> Encode(const TMap& map);
+  static void Decode(const std::vector<Run>& runs, TMap& map);
+  void DropOldest();
 
   std::optional<Snapshot> pending_;
   std::deque<Step> steps_;
   size_t position_ = 0;              // steps applied
   std::optional<size_t> saved_ = 0;  // position of the saved level, none once it cannot come back
+  size_t bytes_ = 0;
+  bool shortened_ = false;
 };

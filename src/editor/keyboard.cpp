@@ -51,8 +51,11 @@ void TForm1::EscapeKey() {
         // A computer playing its turn waits while the question is open.
         const bool playing = ComputerTimer.Enabled();
         ComputerTimer.SetEnabled(false);
-        if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes) {
-          AutoSave(false);
+        // Mended: a failed autosave used to leave the game anyway, and it was lost. The player now
+        // chooses: leave without saving (Yes) or stay in the game (No, also Enter).
+        if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes &&
+            (AutoSave(false) ||
+             Ask(texts::kLeaveUnsaved, texts::kError, tk::Buttons::YesNo, true) == tk::ModalResult::Yes)) {
           BackToMenue();
         } else if (playing && ComputerToMove()) {
           ComputerTimer.SetEnabled(true);

@@ -1,5 +1,7 @@
 #include "game/history.h"
 
+#include <algorithm>
+
 namespace game {
 
 void History::Reset(const Match& setUp) {
@@ -17,7 +19,22 @@ void History::Record(Match before, const Command& command, bool isRedo) {
     redo_.clear();
   } else {
     before_.push_back(std::move(before));
+    // Mended: every step of a turn kept a whole board, without limit; a turn of thousands of
+    // pick-ups on a big level took gigabytes. The oldest steps go first beyond the budget.
+    const size_t keep = UndoStepsFor(before_.back());
+    if (before_.size() > keep) before_.erase(before_.begin(), before_.end() - std::ptrdiff_t(keep));
   }
+}
+
+void History::RecordWithoutUndo(uint8_t player, const Command& command) {
+  played_.push_back({player, command});
+  before_.clear();
+  redo_.clear();
+}
+
+size_t History::UndoStepsFor(const Match& match) {
+  const size_t board = size_t(match.Columns()) * size_t(match.Rows()) * sizeof(TCell) + sizeof(Match);
+  return std::max<size_t>(1, kUndoBudgetBytes / board);
 }
 
 std::optional<Match> History::Undo() {

@@ -2,6 +2,7 @@
 // undo and redo steps of the turn in progress. The end of a turn is a wall:
 // nothing before it can be taken back.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,6 +30,14 @@ class History {
   // end of turn only its Player is read). A command that is not a redo drops
   // the redo steps.
   void Record(Match before, const Command& command, bool isRedo = false);
+  // Records `command`, played by `player`, as one that cannot be taken back
+  // (nor anything before it): a saved game's commands before its last undo steps.
+  void RecordWithoutUndo(uint8_t player, const Command& command);
+
+  // The undo steps a turn keeps on a board like `match`'s: as many as
+  // kUndoBudgetBytes holds (at least one); older ones are dropped first.
+  static constexpr size_t kUndoBudgetBytes = size_t(256) << 20;
+  static size_t UndoStepsFor(const Match& match);
 
   bool CanUndo() const { return !before_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }

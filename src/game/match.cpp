@@ -2,8 +2,6 @@
 
 namespace game {
 
-namespace {
-
 // Life at set-up by terrain, in 8-bit arithmetic.
 uint8_t SetupLife(uint8_t t) {
   switch (t % 3) {
@@ -15,8 +13,6 @@ uint8_t SetupLife(uint8_t t) {
       return uint8_t(3 - t / 3);
   }
 }
-
-}  // namespace
 
 bool Match::operator==(const Match& o) const {
   if (Player != o.Player || Round != o.Round || MoveAvailable != o.MoveAvailable ||

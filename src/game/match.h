@@ -41,6 +41,9 @@ struct Match {
   bool operator==(const Match& other) const;
 };
 
+// The life a tile of terrain `t` (1..9) is dealt with.
+uint8_t SetupLife(uint8_t t);
+
 // Deals a new game onto `board` (the level's terrain; other fields of holes are
 // kept): every tile gets a random element and snakes and its starting life,
 // drawn from `random` cell by cell (x outside, y inside), then each start

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <nlohmann/json.hpp>
 
@@ -101,27 +102,145 @@ LoadError ReadCommand(const json& j, Played& out) {
   return ok ? LoadError::None : LoadError::BadCommand;
 }
 
+// Mended: the first line used to be parsed into a whole JSON tree, some forty times the board's
+// size in memory, and any depth of brackets was followed (a 60 MB line of "[" took minutes and
+// gigabytes before it was refused). The line is now read as a stream of tokens: no container
+// deeper than a cell (four levels) is accepted, the board goes straight into five bytes a cell,
+// and only the few small fields of the head are kept as JSON.
+class HeadReader : public nlohmann::json_sax<json> {
+ public:
+  json Head = json::object();      // every field but the board; containers only as an empty marker
+  std::vector<uint8_t> Cells;      // the board's cells, five bytes each, column by column
+  std::vector<size_t> ColumnRows;  // the number of cells in each column
+  bool BoardBad = false;           // the board has the wrong shape or values out of range
+  bool NotObject = false;          // the line holds something other than an object
+  bool TooDeep = false;
+
+  bool null() override { return Value(nullptr); }
+  bool boolean(bool v) override { return Value(v); }
+  bool number_integer(number_integer_t v) override { return Value(v); }
+  bool number_unsigned(number_unsigned_t v) override { return Value(v); }
+  bool number_float(number_float_t v, const string_t&) override { return Value(v); }
+  bool string(string_t& v) override { return Value(std::move(v)); }
+  bool binary(binary_t&) override { return Value(nullptr); }
+  bool key(string_t& k) override {
+    (depth_ == 1 ? key1_ : key2_) = k;
+    return true;
+  }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  enum class In { Other, Level, Board };
+
+  bool Value(json v) {
+    if (depth_ == 1) {
+      if (key1_ == "board") BoardBad = true;
+      Head[key1_] = std::move(v);
+    } else if (in_ == In::Level && depth_ == 2) {
+      Head["level"][key2_] = std::move(v);
+    } else if (in_ == In::Board) {
+      const bool byte = v.is_number_unsigned() && v.get<uint64_t>() <= 255;
+      if (depth_ != 4 || !byte || fields_ >= 5) {
+        BoardBad = true;
+      } else if (!BoardBad) {
+        Cells.push_back(uint8_t(v.get<uint64_t>()));
+      }
+      ++fields_;
+    }
+    return true;
+  }
+
+  bool Open(bool array) {
+    if (depth_ == 0 && array) {
+      NotObject = true;
+      return false;
+    }
+    if (++depth_ > 4) {
+      TooDeep = true;
+      return false;
+    }
+    if (depth_ == 2) {
+      in_ = In::Other;
+      if (key1_ == "level" && !array) {
+        in_ = In::Level;
+        Head["level"] = json::object();
+      } else if (key1_ == "board" && array && !boardSeen_) {
+        in_ = In::Board;
+        boardSeen_ = true;
+        Head["board"] = true;  // present; its cells are in Cells
+      } else {
+        if (key1_ == "board") BoardBad = true;
+        Head[key1_] = array ? json::array() : json::object();
+      }
+    } else if (depth_ == 3 && in_ == In::Level) {
+      Head["level"][key2_] = array ? json::array() : json::object();
+    } else if (in_ == In::Board) {
+      if (!array) BoardBad = true;
+      if (depth_ == 3) ColumnRows.push_back(0);
+      if (depth_ == 4) fields_ = 0;
+    }
+    return true;
+  }
+
+  bool Close() {
+    if (in_ == In::Board && depth_ == 4) {
+      if (fields_ != 5) BoardBad = true;
+      if (!ColumnRows.empty()) ++ColumnRows.back();
+    }
+    if (depth_ == 2) in_ = In::Other;
+    --depth_;
+    return true;
+  }
+
+  int depth_ = 0;
+  In in_ = In::Other;
+  bool boardSeen_ = false;
+  size_t fields_ = 0;
+  std::string key1_, key2_;
+};
+
+// Mended: a saved game whose draws were too many to wind the generator forward skipped the deal
+// check and could claim any board (255 snakes on every tile, owners everywhere), far beyond what a
+// deal gives. Such a board must at least look dealt: only the starts owned, with their 10 snakes,
+// every other tile neutral with 1 to 29 snakes, and every tile's life as set up.
+bool LooksDealt(const TMap& board, const level::LevelData& lvl) {
+  for (size_t x = 0; x < board.Columns(); ++x) {
+    for (size_t y = 0; y < board.Rows(); ++y) {
+      const TCell& c = board[x][y];
+      if (c.Terrain == 0) continue;
+      const bool start1 = x == lvl.Start1X && y == lvl.Start1Y, start2 = x == lvl.Start2X && y == lvl.Start2Y;
+      const uint8_t owner = start2 ? 2 : start1 ? 1 : 0;  // the deal places player 2 last
+      if (c.Owner != owner || c.Life != SetupLife(c.Terrain)) return false;
+      if (owner != 0 ? c.Units != 10 : c.Units < 1 || c.Units > 29) return false;
+    }
+  }
+  return true;
+}
+
 // The board as dealt: the level's size and terrain, sound cells, and, where the
 // generator state can be restored, exactly the tiles it deals.
-LoadError ReadBoard(const json& j, const level::LevelData& lvl, uint32_t seed, uint64_t draws, TMap& out) {
+LoadError ReadBoard(const HeadReader& r, const level::LevelData& lvl, uint32_t seed, uint64_t draws,
+                    TMap& out) {
   const size_t columns = size_t(lvl.MaxX) + 1, rows = size_t(lvl.MaxY) + 1;
-  if (!j.is_array() || j.size() != columns) return LoadError::BadBoard;
+  if (r.BoardBad || r.ColumnRows.size() != columns || r.Cells.size() != columns * rows * 5) {
+    return LoadError::BadBoard;
+  }
+  for (const size_t n : r.ColumnRows)
+    if (n != rows) return LoadError::BadBoard;
   TMap board;
   board.Resize(columns, rows);
   size_t i = 0;
   for (size_t x = 0; x < columns; ++x) {
-    const json& column = j[x];
-    if (!column.is_array() || column.size() != rows) return LoadError::BadBoard;
-    for (size_t y = 0; y < rows; ++y) {
-      const json& cell = column[y];
-      if (!cell.is_array() || cell.size() != 5) return LoadError::BadBoard;
-      uint8_t f[5];
-      for (int k = 0; k < 5; ++k) {
-        if (!cell[k].is_number_unsigned() || cell[k].get<uint64_t>() > 255) return LoadError::BadBoard;
-        f[k] = uint8_t(cell[k].get<uint64_t>());
-      }
+    for (size_t y = 0; y < rows; ++y, ++i) {
+      const uint8_t* f = &r.Cells[i * 5];
       const TCell c{f[0], f[1], f[2], f[3], f[4]};
-      if (c.Terrain != lvl.Terrain[i++]) return LoadError::BadBoard;
+      if (c.Terrain != lvl.Terrain[i]) return LoadError::BadBoard;
       if (c.Terrain != 0 && (c.Element > 2 || c.Owner > 2)) return LoadError::BadBoard;
       board[x][y] = c;
     }
@@ -133,6 +252,8 @@ LoadError ReadBoard(const json& j, const level::LevelData& lvl, uint32_t seed, u
     for (size_t x = 0; x < columns; ++x)
       for (size_t y = 0; y < rows; ++y)
         if (board[x][y].Terrain != 0 && !(board[x][y] == dealt.Board[x][y])) return LoadError::BadBoard;
+  } else if (!LooksDealt(board, lvl)) {
+    return LoadError::BadBoard;
   }
   out = std::move(board);
   return LoadError::None;
@@ -172,7 +293,9 @@ std::string WriteSavedGame(const SavedGame& g) {
   ordered_json head;
   head["format"] = kSavedGameFormat;
   head["version"] = kSavedGameVersion;
-  head["level"] = {{"name", g.LevelName}, {"bytes", EncodeBase64(g.LevelBytes)}};
+  // Mended: a level file name that is not UTF-8 (legal on Linux) made the JSON writer throw and the
+  // program abort while autosaving; the name is stored with replacement characters instead.
+  head["level"] = {{"name", ValidUtf8(g.LevelName)}, {"bytes", EncodeBase64(g.LevelBytes)}};
   head["seed"] = g.Seed;
   head["draws"] = g.Draws;
   std::string out = head.dump();
@@ -212,16 +335,16 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
   if (text.size() > kMaxSavedGameBytes) return LoadError::TooLarge;
   // Every line ends with a newline: a file cut short in a line is refused.
   if (text.empty() || text.back() != '\n') return LoadError::NotJson;
-  std::vector<std::string_view> lines;
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-
-  const json head = json::parse(lines[0], nullptr, false);
-  if (head.is_discarded()) return LoadError::NotJson;
-  if (!head.is_object() || head.value("format", json()) != kSavedGameFormat) return LoadError::NotASavedGame;
+  // Mended: every line was cut out into a list before anything was read (a file of 64 million
+  // newlines made a list of a gigabyte). The first line is read, then the commands one by one.
+  const size_t headEnd = text.find('\n');
+  const std::string_view headLine = text.substr(0, headEnd);
+  HeadReader reader;
+  const bool parsed = json::sax_parse(headLine, &reader);
+  if (reader.NotObject) return LoadError::NotASavedGame;
+  if (!parsed) return LoadError::NotJson;
+  const json& head = reader.Head;
+  if (head.value("format", json()) != kSavedGameFormat) return LoadError::NotASavedGame;
   const auto version = head.find("version");
   if (version == head.end() || !version->is_number_integer()) return LoadError::NotASavedGame;
   if (version->get<int64_t>() != kSavedGameVersion) return LoadError::BadVersion;
@@ -245,27 +368,56 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
     return LoadError::BadLevel;
   }
   Match m;
-  if (const LoadError e = ReadBoard(head["board"], data, g.Seed, g.Draws, m.Board); e != LoadError::None)
-    return e;
+  if (const LoadError e = ReadBoard(reader, data, g.Seed, g.Draws, m.Board); e != LoadError::None) return e;
+  reader = HeadReader();  // the board's bytes are in the match now
   g.Record.Reset(m);
 
-  for (size_t i = 1; i < lines.size(); ++i) {
-    if (lines[i].size() > kMaxCommandLine) return LoadError::BadCommand;
-    const json line = json::parse(lines[i], nullptr, false);
-    if (line.is_discarded()) return LoadError::NotJson;
+  // Every command line is read first (the first damaged one ends the list and is reported after the
+  // commands before it, as a replay in order would), so that the replay knows where the last turn
+  // begins.
+  std::vector<Played> commands;
+  LoadError damaged = LoadError::None;
+  for (size_t start = headEnd + 1; start < text.size() && damaged == LoadError::None;) {
+    const size_t end = text.find('\n', start);
+    const std::string_view commandLine = text.substr(start, end - start);
+    start = end + 1;
+    if (commandLine.size() > kMaxCommandLine) {
+      damaged = LoadError::BadCommand;
+      break;
+    }
+    const json line = json::parse(commandLine, nullptr, false);
+    if (line.is_discarded()) {
+      damaged = LoadError::NotJson;
+      break;
+    }
     Played p;
-    if (const LoadError e = ReadCommand(line, p); e != LoadError::None) return e;
+    damaged = ReadCommand(line, p);
+    if (damaged == LoadError::None) commands.push_back(p);
+  }
+  // Mended: loading kept a whole copy of the board for every command, although only the commands
+  // of the turn in progress can be taken back (thousands of pick-ups and put-backs on a big level
+  // took gigabytes). Only the last turn's commands keep the match before them, and of those only
+  // as many as the record's undo budget holds.
+  size_t lastTurn = 0;
+  for (size_t i = 0; i < commands.size(); ++i)
+    if (commands[i].Move.Kind == CommandKind::EndTurn) lastTurn = i + 1;
+  const size_t undoSteps = History::UndoStepsFor(m);
+  const size_t firstKept = std::max(lastTurn, commands.size() > undoSteps ? commands.size() - undoSteps : 0);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const Played& p = commands[i];
     if (p.Player != m.Player) return LoadError::WrongPlayer;
     if (Legal(m, p.Move) != Reason::Ok) return LoadError::Illegal;
-    Match before;
-    if (p.Move.Kind == CommandKind::EndTurn) {
-      before.Player = m.Player;  // a turn change keeps no undo step
+    if (i < firstKept || p.Move.Kind == CommandKind::EndTurn) {
+      const uint8_t player = m.Player;
+      Apply(m, p.Move, nullptr);
+      g.Record.RecordWithoutUndo(player, p.Move);
     } else {
-      before = m;
+      Match before = m;
+      Apply(m, p.Move, nullptr);
+      g.Record.Record(std::move(before), p.Move);
     }
-    Apply(m, p.Move, nullptr);
-    g.Record.Record(std::move(before), p.Move);
   }
+  if (damaged != LoadError::None) return damaged;
   out = std::move(g);
   current = std::move(m);
   return LoadError::None;
@@ -301,6 +453,43 @@ LoadError ReadSavedGameFile(const std::string& path, SavedGame& out, Match& curr
   close(fd);
   if (failed) return LoadError::Unreadable;
   return ReadSavedGame(text, out, current);
+}
+
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    // The length of the sequence `b` starts and the range its second byte must lie in (RFC 3629).
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b < 0x80) {
+      n = 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      n = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      n = 3;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 4;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    }
+    bool ok = n > 0 && i + n <= text.size();
+    for (size_t k = 1; ok && k < n; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      ok = k == 1 ? c >= lo && c <= hi : c >= 0x80 && c <= 0xBF;
+    }
+    if (ok) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
 }
 
 std::string EncodeBase64(const std::vector<uint8_t>& bytes) {

@@ -63,6 +63,10 @@ std::string WriteBoard(const TMap& board);
 std::string WriteCommandLine(const Played& played);
 LoadError ReadCommandLine(std::string_view line, Played& out);
 
+// `text` with every byte that does not belong to a well-formed UTF-8 sequence
+// replaced by U+FFFD: a file name can be any bytes, a saved game holds text.
+std::string ValidUtf8(std::string_view text);
+
 // Base64 (RFC 4648, with padding).
 std::string EncodeBase64(const std::vector<uint8_t>& bytes);
 bool DecodeBase64(std::string_view text, std::vector<uint8_t>& out);

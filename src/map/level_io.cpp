@@ -1,11 +1,14 @@
 #include "map/level_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "map/level_codec.h"
@@ -95,6 +98,30 @@ bool FollowLinks(std::string& path, struct stat& st, bool& exists) {
 // long name still leaves room for it.
 std::string TempNameFor(const std::string& path, unsigned attempt) {
   return FolderPrefix(path) + ".save-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+}
+
+// Mended: a save killed between creating its temporary file and renaming it (kill -9, power loss)
+// left that file behind for good. Before each save, temporaries of processes that no longer run are
+// removed from the folder; those of a live process (another game saving there now) are left alone.
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    unsigned long pid = 0, attempt = 0;
+    char tail[8] = {};
+    if (std::sscanf(entry->d_name, ".save-%lu-%lu%7s", &pid, &attempt, tail) != 3 ||
+        std::strcmp(tail, ".tmp") != 0 || pid == 0 || pid > 0x3fffffff || pid_t(pid) == getpid()) {
+      continue;
+    }
+    if (entry->d_name != ".save-" + std::to_string(pid) + "-" + std::to_string(attempt) + ".tmp") {
+      continue;  // only names exactly as this game makes them
+    }
+    if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+  }
+  closedir(dir);
 }
 
 // A replaced file keeps its permissions (and, where the system allows, its owner) instead of taking the
@@ -211,6 +238,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     if (old.st_nlink > 1) return WriteInPlace(target, old, bytes);
   }
 
+  RemoveStaleTemporaries(FolderOf(target));
   std::string tempPath;
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {

@@ -29,15 +29,21 @@ void TForm1::LevelStart() {
     OpenLevel.Filter = texts::kStartFilter;
     paths::MakeFolder(paths::SavesDir());
     OpenLevel.FilterFolders = {OpenLevel.InitialDir, paths::SavesDir()};
+    OpenLevel.FilterNewestFirst = {false, true};  // the newest autosave first
     const bool chosen = OpenLevel.Execute();
     OpenLevel.Filter = texts::kLevelFilter;
     OpenLevel.FilterFolders.clear();
+    OpenLevel.FilterNewestFirst.clear();
     if (chosen) {
       if (IsSavedGameFile(OpenLevel.FileName)) {
         LoadGame(OpenLevel.FileName);
         return;
       }
       path = OpenLevel.FileName;
+    } else if (App().Terminated()) {
+      // Mended: closing the window over the dialog is no cancel: dealing here would give the exit's
+      // autosave a fresh random game to write. The program ends without a deal.
+      return;
     } else {
       const uint32_t n = Random.R(11);
       path = Game.AppDir + "Level/Level" + std::to_string(n) + ".gjl";

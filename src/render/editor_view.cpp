@@ -174,5 +174,14 @@ void TForm1::DrawPalette() {
   const int room = ScreenWidth() - left - 8;
   while (name.size() > 4 && canvas.TextWidth(name) > room) name = "..." + name.substr(4);
   canvas.TextOut(left, kPaletteTop + 30, name);
-  canvas.TextOut(left, kPaletteTop + 56, "F fill  G new  F5 play");
+  const std::string keys = "F fill  G new  F5 play";
+  canvas.TextOut(left, kPaletteTop + 56, keys);
+  // The undo history outgrew its memory and its oldest steps were dropped: said beside the keys.
+  if (History.Shortened()) {
+    const std::string note = "oldest undo steps dropped";
+    const int x = left + canvas.TextWidth(keys) + 16;
+    canvas.Font.Colour = kHoverColour;
+    if (x + canvas.TextWidth(note) <= ScreenWidth() - 8) canvas.TextOut(x, kPaletteTop + 56, note);
+    canvas.Font.Colour = tk::clWhite;
+  }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,13 @@
 #include "map/level_io.h"
 #include "render/overlays.h"
 #include "shell/form.h"
+#include "toolkit/regular_file.h"
 #include "toolkit/ui_style.h"
 
 namespace {
+
+constexpr size_t kMaxIndexBytes = size_t(1) << 20;
+constexpr size_t kMaxPreviewCells = size_t(4) << 20;
 
 // inih's callback: the name and idea of the one level asked for.
 int OnIndexValue(void* user, const char* section, const char* name, const char* value) {
@@ -34,12 +39,34 @@ LevelInfo ReadLevelInfo(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
   info.FileName = slash == std::string::npos ? path : path.substr(slash + 1);
+  // Mended: a giant level (1 GiB) was read whole, twice, to draw a thumbnail. The header comes first;
+  // beyond kMaxPreviewCells the preview shows the size and says it is too large to preview.
+  level::LevelData header;
+  bool sound = false;
+  level::ReadLevelCells(
+      path, header,
+      [&](const level::LevelData& h) {
+        header = h;
+        sound = true;
+        return false;  // the header alone
+      },
+      [](size_t, std::span<const uint8_t>) {});
+  if (sound && (size_t(header.MaxX) + 1) * (size_t(header.MaxY) + 1) > kMaxPreviewCells) {
+    info.IsLevel = info.TooLarge = true;
+    info.Level = std::move(header);
+  }
   std::vector<uint8_t> bytes;
-  if (level::ReadLevelFile(path, bytes) && level::DecodeLevel(bytes, info.Level) == level::DecodeError::None)
+  if (!info.TooLarge && level::ReadLevelFile(path, bytes) &&
+      level::DecodeLevel(bytes, info.Level) == level::DecodeError::None)
     info.IsLevel = true;
   if (!info.IsLevel) return info;
   // levels.ini: a "[File.gjl]" section a level, with "name = " and "idea = " lines; none is no name.
-  ini_parse((folder + "/" + texts::kLevelIndexFile).c_str(), OnIndexValue, &info);
+  // Mended: a levels.ini that was a FIFO or a link to /dev/zero hung the open dialog. It is read as a
+  // regular file of at most 1 MiB; anything else gives no names.
+  std::string index;
+  if (tk::ReadRegularFile(folder + "/" + texts::kLevelIndexFile, kMaxIndexBytes, index)) {
+    ini_parse_string(index.c_str(), OnIndexValue, &info);
+  }
   return info;
 }
 
@@ -49,6 +76,7 @@ LevelPreviewText PreviewTextOf(const LevelInfo& info) {
   if (!info.IsLevel) return text;
   text.Size = "Size: " + std::to_string(info.Level.MaxX + 1) + " x " + std::to_string(info.Level.MaxY + 1);
   text.Idea = info.Idea;
+  if (info.TooLarge) text.Note = "too large to preview";
   return text;
 }
 
@@ -73,7 +101,13 @@ void TForm1::DrawLevelPreview(tk::Canvas& canvas, const tk::Rect& area, const st
   y += 6;
 
   const int gridHeight = std::min(200, area.Bottom - y - 60);
-  if (!cache.Grid && gridHeight > 8) cache.Grid = DrawLevelGrid(info.Level, width, gridHeight);
+  if (!text.Note.empty()) {
+    canvas.Font.Size = tk::style::kSmall;
+    tk::style::Text(canvas, area.Left, y, text.Note, tk::style::kSmall);
+    y += canvas.TextHeight(text.Note) + 8;
+  } else if (!cache.Grid && gridHeight > 8) {
+    cache.Grid = DrawLevelGrid(info.Level, width, gridHeight);
+  }
   if (cache.Grid) {
     canvas.Draw(area.Left + width / 2 - cache.Grid->Width() / 2, y, *cache.Grid);
     y += cache.Grid->Height() + 8;

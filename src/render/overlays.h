@@ -44,7 +44,8 @@ std::unique_ptr<tk::Bitmap> MakeRing(tk::Color colour, bool dotted);
 // What the open dialog's preview shows of a file.
 struct LevelInfo {
   std::string FileName;
-  bool IsLevel = false;  // a level file that decodes
+  bool IsLevel = false;   // a level file that decodes
+  bool TooLarge = false;  // a level whose header asks for more cells than a preview reads (no terrain read)
   level::LevelData Level;
   std::string Name, Idea;  // from levels.ini beside it; empty when it has none
 };
@@ -54,6 +55,7 @@ LevelInfo ReadLevelInfo(const std::string& path);
 // level), and for a level its size ("Size: 11 x 9") and idea.
 struct LevelPreviewText {
   std::string Title, Size, Idea;
+  std::string Note;  // "too large to preview" in place of the grid
 };
 LevelPreviewText PreviewTextOf(const LevelInfo& info);
 

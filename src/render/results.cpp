@@ -52,8 +52,12 @@ void Chart(tk::Canvas& c, const tk::Rect& area, const game::GameStats& s, bool s
   tk::style::Text(c, plot.Left - 6 - c.TextWidth(topText), plot.Top - 4, topText, tk::style::kSmall);
   tk::style::Text(c, plot.Left - 6 - c.TextWidth("0"), plot.Bottom - 10, "0", tk::style::kSmall);
   const int n = int(s.Rounds.size());
-  auto px = [&](int i) { return n <= 1 ? plot.Left : plot.Left + (plot.Width() - 1) * i / (n - 1); };
-  auto py = [&](int v) { return plot.Bottom - 1 - (plot.Height() - 1) * v / top; };
+  // Mended: a pixel times a count passed int for big boards (a billion snakes times the chart's
+  // height); the scaling is done in 64 bits.
+  auto px = [&](int i) {
+    return n <= 1 ? plot.Left : plot.Left + int(int64_t(plot.Width() - 1) * i / (n - 1));
+  };
+  auto py = [&](int v) { return plot.Bottom - 1 - int(int64_t(plot.Height() - 1) * v / top); };
   c.Font.Size = tk::style::kSmall;
   // Points are the deal (0) and the board after each round played, so the axis ends at the
   // "Rounds played" of the table below.

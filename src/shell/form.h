@@ -53,6 +53,8 @@ inline constexpr const char* kGameExtension = "kgs";
 inline constexpr const char* kAutosaveFile = "autosave.kgs";
 inline constexpr const char* kGameLoadFailed = "Saved game could not be loaded.";
 inline constexpr const char* kGameSaveFailed = "Game could not be saved.";
+inline constexpr const char* kLeaveUnsaved = "Game could not be saved. Leave it without saving?";
+inline constexpr int kAutosavesKept = 5;
 inline constexpr const char* kGameOverwrite = "Saved game will be overwritten. Continue?";
 // Names and ideas of the levels in a folder, beside them.
 inline constexpr const char* kLevelIndexFile = "levels.ini";
@@ -186,9 +188,10 @@ class TForm1 : public tk::Form {
   // file kept, when it fails.
   bool SaveGame(const std::string& FileName);
   void SaveGameAs();  // Ctrl+S in a game
-  // The game in progress is saved as autosave.kgs before it is left; `quiet`
-  // says a failure on stderr instead of in a box (the window is closing).
-  void AutoSave(bool quiet);
+  // The game in progress is saved before it is left, as a new autosave named
+  // with its level and the time (the newest kAutosavesKept are kept). False
+  // when it could not be written; `quiet` says so on stderr (the window is closing).
+  bool AutoSave(bool quiet);
   // Resumes a saved game; a bad file is refused with a box and changes nothing.
   bool LoadGame(const std::string& FileName);
   // Shows a checked saved game standing at `current` (its last command played).
@@ -197,6 +200,10 @@ class TForm1 : public tk::Form {
   void ShowCommand(const game::Command& command, const game::Events& events);
   // The window is closing: a game in progress is saved first.
   void FormClose();
+  // A file the game needed could not be read after start-up (a picture removed
+  // or damaged since): the game in progress is autosaved, every timer stops and
+  // a box names the file. The program then ends with exit status 1.
+  void StopForBrokenFile(const std::string& message);
 
   // Computer players (shell/computer_players.cpp).
   std::optional<ai::Strength> ComputerFor(uint8_t player) const;

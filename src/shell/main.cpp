@@ -45,7 +45,13 @@ int main(int argc, char** argv) {
       form.FormDestroy();
       return 1;
     }
-    app.Run();
+    try {
+      app.Run();
+    } catch (const tk::Error& error) {
+      form.StopForBrokenFile(error.what());
+      form.FormDestroy();
+      return 1;
+    }
     form.FormClose();
     form.FormDestroy();
     return 0;

@@ -1,6 +1,13 @@
 // Saving and resuming games: the rules core writes and checks the record, the
 // window reads and writes files and shows what happened.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "game/saved_game.h"
 #include "map/level_io.h"
@@ -32,18 +39,87 @@ void TForm1::SaveGameAs() {
   if (!SaveGame(SaveGameDialog.FileName)) Ask(texts::kGameSaveFailed, texts::kError, tk::Buttons::Ok);
 }
 
-void TForm1::AutoSave(bool quiet) {
-  const std::string path = paths::SavesDir() + "/" + texts::kAutosaveFile;
-  if (paths::MakeFolder(paths::SavesDir()) && SaveGame(path)) return;
-  if (quiet) {
-    std::fprintf(stderr, "%s %s\n", texts::kGameSaveFailed, path.c_str());
-  } else {
-    Ask(texts::kGameSaveFailed, texts::kError, tk::Buttons::Ok);
+namespace {
+
+// "autosave 2026-12-17 13.05.09 Level3.kgs": the level's name (without its
+// extension, as valid UTF-8, no slashes, at most 64 bytes) and the local time.
+std::string AutosaveName(const std::string& levelName) {
+  std::string level = game::ValidUtf8(levelName.substr(0, levelName.find_last_of('.')));
+  for (char& c : level)
+    if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
+  size_t cut = std::min<size_t>(level.size(), 64);
+  while (cut > 0 && cut < level.size() && (static_cast<unsigned char>(level[cut]) & 0xC0) == 0x80) --cut;
+  level.resize(cut);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char when[32];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H.%M.%S", &local);
+  return std::string("autosave ") + when + (level.empty() ? "" : " " + level);
+}
+
+// Only names AutosaveName makes ("autosave YYYY-MM-DD HH.MM.SS...") and the old single
+// "autosave.kgs": a saved game the player named "autosave mine.kgs" is never removed.
+bool IsAutosave(const std::string& name) {
+  if (name == "autosave.kgs") return true;
+  const char* shape = "autosave dddd-dd-dd dd.dd.dd";
+  if (name.size() < std::strlen(shape) + 4 || name.compare(name.size() - 4, 4, ".kgs") != 0) return false;
+  for (size_t i = 0; shape[i]; ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
+    if (shape[i] == 'd' ? !digit : name[i] != shape[i]) return false;
   }
+  return true;
+}
+
+// Keeps the newest `keep` autosaves in `folder` (by time written, then name) and removes the rest.
+void PruneAutosaves(const std::string& folder, size_t keep) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<fs::file_time_type, std::string>> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code typeError;
+    const std::string name = it->path().filename().string();
+    if (!IsAutosave(name) || !it->is_regular_file(typeError)) continue;
+    found.emplace_back(it->last_write_time(typeError), it->path().string());
+  }
+  if (found.size() <= keep) return;
+  std::sort(found.begin(), found.end(), std::greater<>());
+  for (size_t i = keep; i < found.size(); ++i) fs::remove(found[i].second, ec);
+}
+
+}  // namespace
+
+bool TForm1::AutoSave(bool quiet) {
+  // Mended: a single autosave.kgs was replaced by every game left, so leaving a game dealt by
+  // accident lost the one meant to be kept. Each game left gets an autosave of its own; the newest
+  // kAutosavesKept stay, and they come first among the saved games in "Start game".
+  const std::string folder = paths::SavesDir();
+  const std::string stem = folder + "/" + AutosaveName(GameLevelName);
+  std::string path = stem + ".kgs";
+  auto taken = [](const std::string& p) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
+  };
+  for (int n = 2; taken(path) && n < 100; ++n) path = stem + " (" + std::to_string(n) + ").kgs";
+  if (paths::MakeFolder(folder) && SaveGame(path)) {
+    PruneAutosaves(folder, texts::kAutosavesKept);
+    return true;
+  }
+  if (quiet) std::fprintf(stderr, "%s %s\n", texts::kGameSaveFailed, path.c_str());
+  return false;
 }
 
 void TForm1::FormClose() {
   if (InGame()) AutoSave(true);
+}
+
+void TForm1::StopForBrokenFile(const std::string& message) {
+  // Mended: a picture that could not be read at its first draw ended the program at once, with
+  // exit status 1, no box and the game lost. The game is saved first, then the box names the file.
+  std::fprintf(stderr, "%s\n", message.c_str());
+  App().StopAllTimers();
+  if (InGame()) AutoSave(true);
+  App().MessageBox(message, texts::kError, tk::Buttons::Ok);
 }
 
 bool TForm1::LoadGame(const std::string& FileName) {

@@ -8,9 +8,11 @@
 
 #include "map/level_io.h"
 #include "shell/paths.h"
+#include "toolkit/regular_file.h"
 
 namespace {
 
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
 constexpr std::array<const char*, 4> kKindNames{"human", "easy", "normal", "hard"};
 
 std::optional<bool> ParseBool(std::string_view word) {
@@ -63,7 +65,10 @@ std::optional<PlayerKind> ParsePlayerKind(std::string_view word) {
 
 TSettings LoadSettings(const std::string& path) {
   TSettings settings;
-  ini_parse(path.c_str(), OnValue, &settings);  // a missing file leaves the defaults
+  // Mended: a settings file that was a FIFO or a link to /dev/zero hung start-up. It is read as a
+  // regular file of at most 64 KiB; anything else counts as missing and leaves the defaults.
+  std::string text;
+  if (tk::ReadRegularFile(path, kMaxSettingsBytes, text)) ini_parse_string(text.c_str(), OnValue, &settings);
   return settings;
 }
 

@@ -97,6 +97,10 @@ void Application::AdvanceBy(Millis ms) {
   backend_.SetNow(target);
 }
 
+void Application::StopAllTimers() {
+  for (Timer* t : timers_) t->enabled_ = false;
+}
+
 void Application::Dispatch(const Event& event) {
   if (event.Type == Event::Kind::KeyDown && OnShortcutKey &&
       OnShortcutKey(event, !modals_.empty() && modals_.back()->TakesText())) {
@@ -311,6 +315,16 @@ void FileDialog::AddDefaultExtension() {
   const bool hasIt =
       name.size() > ending.size() && lower(name.substr(name.size() - ending.size())) == lower(ending);
   if (hasIt) return;
+  // Mended: an open name ending in another type the dialog offers ("game.kgs" in "Start game") names
+  // a file of that type even when it is missing, a FIFO or a folder: it keeps its name, so the
+  // caller refuses it as that type instead of reading "game.kgs.gjl" as a level.
+  if (kind_ == Kind::Open && !Filter.empty()) {
+    for (const FileFilter& f : FileFilter::ParseAll(Filter)) {
+      const bool everything = std::any_of(f.Patterns.begin(), f.Patterns.end(),
+                                          [](const std::string& p) { return p == "*" || p == "*.*"; });
+      if (!f.Patterns.empty() && !everything && f.Matches(name)) return;
+    }
+  }
   // Mended: a name with a dot of its own ("arena v1.2") used to keep no extension
   // and then never showed in the dialogs' lists.
   const bool noExtension = name.find('.') == std::string::npos;

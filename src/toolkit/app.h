@@ -55,6 +55,8 @@ class Application {
   // Runs the event loop until Terminate.
   void Run();
   void Terminate() { terminated_ = true; }
+  // Disables every timer: nothing more is drawn or played (a picture failed to load mid-game).
+  void StopAllTimers();
   bool Terminated() const { return terminated_; }
 
   // Delivers one input event: to the open modal, else to a control under a

@@ -23,6 +23,8 @@ class FileDialog {
   // With several filters: the folder to show when the player steps to each
   // (by index; an empty or missing one keeps the folder shown).
   std::vector<std::string> FilterFolders;
+  // By filter index: list that filter's files newest first instead of by name (saved games).
+  std::vector<bool> FilterNewestFirst;
   std::string FileName;     // full path of the choice, after Execute returned true
   std::string InitialName;  // full path the name field starts with ("" for an empty field)
   std::string Title;

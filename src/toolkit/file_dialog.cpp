@@ -229,6 +229,11 @@ void FileDialogModal::Layout(int screenWidth, int screenHeight) {
   types_ = Rect{frame_.Left + 16, ok_.Top, ok_.Left - 16, ok_.Bottom};
 }
 
+void FileDialogModal::SetNewestFirst(std::vector<bool> flags) {
+  newestFirst_ = std::move(flags);
+  Navigate(folder_);
+}
+
 void FileDialogModal::NextFilter() {
   if (filters_.size() < 2) return;
   filterIndex_ = (filterIndex_ + 1) % filters_.size();
@@ -272,6 +277,8 @@ void FileDialogModal::ReadFolder() {
   entries_.clear();
   if (folder_ != folder_.root_path()) entries_.push_back({kParent, true});
   std::vector<Entry> folders, files;
+  const bool newestFirst = filterIndex_ < newestFirst_.size() && newestFirst_[filterIndex_];
+  std::vector<std::pair<fs::file_time_type, std::string>> byTime;
   std::error_code ec;
   fs::directory_iterator it(folder_, fs::directory_options::skip_permission_denied, ec);
   readable_ = !ec;
@@ -283,12 +290,19 @@ void FileDialogModal::ReadFolder() {
     if (it->is_directory(typeError)) {
       folders.push_back({std::move(name), true});
     } else if (it->is_regular_file(typeError) && filter_.Matches(name)) {
+      if (newestFirst) byTime.emplace_back(it->last_write_time(typeError), name);
       files.push_back({std::move(name), false});
     }
   }
   auto byName = [](const Entry& a, const Entry& b) { return NaturalLess(a.Name, b.Name); };
   std::sort(folders.begin(), folders.end(), byName);
   std::sort(files.begin(), files.end(), byName);
+  if (newestFirst) {
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    files.clear();
+    for (auto& [time, name] : byTime) files.push_back({std::move(name), false});
+  }
   entries_.insert(entries_.end(), folders.begin(), folders.end());
   entries_.insert(entries_.end(), files.begin(), files.end());
 }
@@ -662,6 +676,7 @@ std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog) {
       dialog.GetKind(), dialog.Title, folder, dialog.Filter, dialog.FilterFolders, dialog.Places,
       dialog.GetKind() == FileDialog::Kind::Open ? dialog.Preview : FileDialogModal::PreviewHook{});
   modal->SetBaseDir(dialog.BaseDir);
+  if (!dialog.FilterNewestFirst.empty()) modal->SetNewestFirst(dialog.FilterNewestFirst);
   if (!dialog.InitialName.empty()) modal->SetName(initial.filename().string());
   return modal;
 }

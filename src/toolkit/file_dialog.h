@@ -78,6 +78,8 @@ class FileDialogModal : public Modal {
   // The file types shown; a click (or Tab) steps to the next when there are several.
   Rect TypesField() const { return types_; }
   size_t FilterIndex() const { return filterIndex_; }
+  // By filter index: whether that filter lists its files newest first (FileDialog::FilterNewestFirst).
+  void SetNewestFirst(std::vector<bool> flags);
   Rect OkButton() const { return ok_; }
   Rect CancelButton() const { return cancel_; }
   // The button of place `i` in the title bar (empty when there is no such place).
@@ -111,6 +113,7 @@ class FileDialogModal : public Modal {
   std::string title_;
   std::vector<FileFilter> filters_;
   std::vector<std::string> filterFolders_;
+  std::vector<bool> newestFirst_;
   size_t filterIndex_ = 0;
   FileFilter filter_;  // the one in use
   std::vector<FileDialog::Place> places_;

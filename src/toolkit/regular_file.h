@@ -1,5 +1,6 @@
 // Files the toolkit hands to SDL and its libraries, opened so that nothing but a regular file gets through.
 #pragma once
+#include <cstddef>
 #include <string>
 
 struct SDL_RWops;
@@ -10,5 +11,10 @@ namespace tk {
 // cannot hang start-up); null when the file is missing or not a regular file. Closing the stream closes
 // the file.
 SDL_RWops* OpenRegularFileRW(const std::string& path);
+
+// Reads the regular file `path` whole into `out`, opened the same way; false (and `out` empty) when it
+// is missing, not a regular file, unreadable or longer than `maxBytes` (a settings file linked to
+// /dev/zero or grown without end cannot hang or fill the game).
+bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out);
 
 }  // namespace tk

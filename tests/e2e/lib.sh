@@ -2,9 +2,10 @@
 # xdotool and checked on screenshots.
 set -euo pipefail
 
-E2E_WORK=$(mktemp -d /tmp/kessarine-e2e.XXXXXX)
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/kessarine-e2e.XXXXXX")
 GAME_PID=""
 XVFB_PID=""
+E2E_FAILED=""
 # The game's settings and the user's levels stay in the test's own folder.
 export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data"
 
@@ -13,30 +14,38 @@ e2e_cleanup() {
   # Wait for the server to go, so the next script cannot find it still answering on its display.
   [ -n "$XVFB_PID" ] && { kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; } || true
   wait 2>/dev/null || true
+  # The scratch folder goes when the script passed; a failure keeps it and says where.
+  if [ -z "$E2E_FAILED" ] && [ "${E2E_STATUS:-1}" = 0 ]; then
+    rm -rf "$E2E_WORK"
+  else
+    echo "kept for inspection: $E2E_WORK" >&2
+  fi
 }
-trap e2e_cleanup EXIT
+trap 'E2E_STATUS=$?; e2e_cleanup' EXIT
 
 fail() {
   echo "E2E FAIL: $*" >&2
-  [ -f "$E2E_WORK/last.png" ] && cp "$E2E_WORK/last.png" "${E2E_KEEP:-/tmp}/kessarine-e2e-failure.png" || true
+  E2E_FAILED=1
+  [ -n "${E2E_KEEP:-}" ] && [ -f "$E2E_WORK/last.png" ] && cp "$E2E_WORK/last.png" "$E2E_KEEP/kessarine-e2e-failure.png" || true
   exit 1
 }
 
-# start_x [WxHxD]: a virtual screen, 1024x768x24 unless told otherwise.
+# start_x [WxHxD]: a virtual screen, 1024x768x24 unless told otherwise. Xvfb picks a free display
+# number itself (-displayfd): choosing a free number first and starting the server on it afterwards
+# raced with any other program taking the same number in between.
 start_x() {
-  for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 "${1:-1024x768x24}" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 1 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.1
-      done
-      kill "$XVFB_PID" 2>/dev/null || true
+  : >"$E2E_WORK/display"
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 300); do
+    if [ -s "$E2E_WORK/display" ]; then
+      export DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
+      xdpyinfo >/dev/null 2>&1 && return 0
     fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  fail "no X server could be started"
+  fail "no X server could be started: $(cat "$E2E_WORK/xvfb.log")"
 }
 
 # start_game GAME_DIR: runs the game from its folder and waits for its window.

@@ -154,15 +154,24 @@ TEST_F(SavedGamesTest, AnUnsoundSavedGameIsRefusedWithABoxAndChangesNothing) {
 }
 
 TEST_F(SavedGamesTest, LeavingOrClosingDuringAGameWritesTheAutosave) {
-  const std::string autosave = paths::SavesDir() + "/autosave.kgs";
+  // The one autosave in the saves folder ("" when there is none).
+  auto autosaveIn = [] {
+    std::string found;
+    std::error_code ec;
+    for (fs::directory_iterator it(paths::SavesDir(), ec); !ec && it != fs::directory_iterator(); ++it) {
+      EXPECT_TRUE(found.empty()) << "a second file " << it->path();
+      found = it->path().string();
+    }
+    return found;
+  };
   for (const bool closing : {false, true}) {
     SCOPED_TRACE(closing ? "closing the window" : "Esc, Yes");
-    fs::remove(autosave);
+    fs::remove_all(paths::SavesDir());
     StartGame(5, 4);
     Click(0, 0, "right");
     const game::Match left = Now();
     Script("box no\nkey 27\n");  // No: the game goes on, nothing written
-    EXPECT_FALSE(fs::exists(autosave));
+    EXPECT_EQ(autosaveIn(), "");
     if (closing) {
       tk::Event quit;
       quit.Type = tk::Event::Kind::Quit;
@@ -172,6 +181,8 @@ TEST_F(SavedGamesTest, LeavingOrClosingDuringAGameWritesTheAutosave) {
     } else {
       Script("box yes\nkey 27\n");
     }
+    const std::string autosave = autosaveIn();
+    EXPECT_EQ(fs::path(autosave).filename().string().rfind("autosave ", 0), 0u) << autosave;
     game::SavedGame saved;
     game::Match read;
     ASSERT_EQ(game::ReadSavedGameFile(autosave, saved, read), game::LoadError::None);

@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     };
     std::string v;
     if (a == "--help" || a == "-h") {
+      // Mended: --help was an unknown argument (exit 2).
       std::cout << kUsage;
       return kExitOk;
     } else if (a == "--swap") {
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
       if (!p) return Usage("unknown player \"" + v + "\"");
       (a == "--p1" ? p1 : p2) = p;
     } else if (a == "--games") {
+      // Mended: --games 0 played nothing and exited 0 with an empty summary.
       if (!value(v) || !ParseNumber(v, 1000000, games) || games == 0)
         return Usage("--games needs a number from 1 to 1000000");
       haveGames = true;

@@ -1,4 +1,9 @@
 // kessarine-level: checks, shows and builds level files for level designers and the build.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -20,28 +25,60 @@ namespace {
 
 constexpr int kExitOk = 0, kExitBad = 1, kExitUsage = 2;
 
+constexpr const char* kUsage =
+    "usage:\n"
+    "  kessarine-level check [--strict] FILE...   exit 0 when every level file loads\n"
+    "  kessarine-level show FILE                  print a level file as text\n"
+    "  kessarine-level build SOURCE OUT.gjl       compile a level source, checked strictly\n"
+    "  kessarine-level generate --size WxH --seed N OUT.gjl\n"
+    "                                             a random point-symmetric level of W x H cells\n"
+    "  kessarine-level fairness [--games N] [--seed S] [--jobs J] [--table] FILE...\n"
+    "                                             Hard against Hard, N games a level (400)\n"
+    "  kessarine-level index OUT.ini SOURCE...    write the sources' names and ideas for the game\n"
+    "--strict adds the rules for shipped levels: both starts on distinct tiles joined by land,\n"
+    "no tile past the screen's right edge (the last cell of an odd row in a level of 16 or\n"
+    "more columns), and a point or mirror symmetry that makes the level the same for both players.\n"
+    "fairness prints one line a level: player 1's share of the games (a draw counts half a win)\n"
+    "with its 95 % Wilson score interval, the draws and the mean rounds, and exits 1 when a share\n"
+    "lies outside 42-58 %. Games come in pairs on one deal, the second mirrored so that each player\n"
+    "sits in each seat: game i (from 0) plays with seed S + i (S is 1 unless given), an even one\n"
+    "deals from it, an odd one mirrors the deal before. J threads (1 unless given) share the\n"
+    "games; the results do not depend on J. --table prints the lines as the Markdown table of\n"
+    "levels/README.md.\n";
+
 int Usage() {
-  std::cerr
-      << "usage:\n"
-         "  kessarine-level check [--strict] FILE...   exit 0 when every level file loads\n"
-         "  kessarine-level show FILE                  print a level file as text\n"
-         "  kessarine-level build SOURCE OUT.gjl       compile a level source, checked strictly\n"
-         "  kessarine-level generate --size WxH --seed N OUT.gjl\n"
-         "                                             a random point-symmetric level of W x H cells\n"
-         "  kessarine-level fairness [--games N] [--seed S] [--jobs J] [--table] FILE...\n"
-         "                                             Hard against Hard, N games a level (400)\n"
-         "  kessarine-level index OUT.ini SOURCE...    write the sources' names and ideas for the game\n"
-         "--strict adds the rules for shipped levels: both starts on distinct tiles joined by land,\n"
-         "no tile past the screen's right edge (the last cell of an odd row in a level of 16 or\n"
-         "more columns), and a point or mirror symmetry that makes the level the same for both players.\n"
-         "fairness prints one line a level: player 1's share of the games (a draw counts half a win)\n"
-         "with its 95 % Wilson score interval, the draws and the mean rounds, and exits 1 when a share\n"
-         "lies outside 42-58 %. Games come in pairs on one deal, the second mirrored so that each player\n"
-         "sits in each seat: game i (from 0) plays with seed S + i (S is 1 unless given), an even one\n"
-         "deals from it, an odd one mirrors the deal before. J threads (1 unless given) share the\n"
-         "games; the results do not depend on J. --table prints the lines as the Markdown table of\n"
-         "levels/README.md.\n";
+  std::cerr << kUsage;
   return kExitUsage;
+}
+
+// Mended: a source that was a FIFO hung `build`, and /dev/zero ended it with bad_alloc. Sources are
+// read as regular files of at most kMaxSourceBytes, opened without blocking.
+constexpr size_t kMaxSourceBytes = size_t(64) << 20;
+bool ReadSource(const std::string& path, std::string& out, std::string& reason) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    reason = "cannot be opened";
+    return false;
+  }
+  struct stat st;
+  reason.clear();
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = "is not a regular file";
+  } else if (uint64_t(st.st_size) > kMaxSourceBytes) {
+    reason = "is too large for a level source (more than 64 MiB)";
+  }
+  out.clear();
+  char buffer[65536];
+  while (reason.empty()) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) reason = "cannot be read";
+    if (n <= 0) break;
+    out.append(buffer, size_t(n));
+    if (out.size() > kMaxSourceBytes) reason = "is too large for a level source (more than 64 MiB)";
+  }
+  close(fd);
+  return reason.empty();
 }
 
 // Loads a level file; on failure returns the reason.
@@ -146,14 +183,12 @@ int Show(const std::string& file) {
 }
 
 int Build(const std::string& sourcePath, const std::string& outPath) {
-  std::ifstream in(sourcePath, std::ios::binary);
-  if (!in) {
-    std::cerr << sourcePath << ": cannot be opened\n";
+  std::string text, reason;
+  if (!ReadSource(sourcePath, text, reason)) {
+    std::cerr << sourcePath << ": " << reason << "\n";
     return kExitBad;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const leveltool::LevelSource source = leveltool::ParseLevelSource(text.str());
+  const leveltool::LevelSource source = leveltool::ParseLevelSource(text);
 
   const auto report = [&](int line, const std::string& message) {
     std::cerr << sourcePath << ":" << (line > 0 ? std::to_string(line) + ":" : "") << " " << message << "\n";
@@ -235,6 +270,8 @@ int Fairness(const std::vector<std::string>& args) {
   return result;
 }
 
+constexpr uint64_t kMaxGeneratedCells = uint64_t(2048) * 2048;
+
 int Generate(const std::vector<std::string>& args) {
   std::string size, seed, out;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -253,6 +290,13 @@ int Generate(const std::vector<std::string>& args) {
   if (out.empty() || by == std::string::npos || !ParseNumber(size.substr(0, by), 1, 65536, width) ||
       !ParseNumber(size.substr(by + 1), 1, 65536, height) || !ParseNumber(seed, 0, UINT64_MAX, number)) {
     return Usage();
+  }
+  // Mended: any size up to 65536 x 65536 was taken, and the largest ran for hours. Beyond
+  // kMaxGeneratedCells the tool says so at once.
+  if (width * height > kMaxGeneratedCells) {
+    std::cerr << "kessarine-level: " << width << " x " << height << " cells is more than generate makes ("
+              << kMaxGeneratedCells << " cells at most, 2048 x 2048 for example)\n";
+    return kExitBad;
   }
   const std::optional<level::LevelData> made =
       level::GenerateLevel(uint16_t(width - 1), uint16_t(height - 1), number);
@@ -273,11 +317,10 @@ int Generate(const std::vector<std::string>& args) {
 int Index(const std::string& outPath, const std::vector<std::string>& sources) {
   std::string ini = "; Names and ideas of the levels beside this file, made from their sources.\n";
   for (const std::string& sourcePath : sources) {
-    std::ifstream in(sourcePath, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    const leveltool::LevelSource source = leveltool::ParseLevelSource(text.str());
-    if (!in || source.name.empty()) {
+    std::string text, reason;
+    const bool read = ReadSource(sourcePath, text, reason);
+    const leveltool::LevelSource source = leveltool::ParseLevelSource(text);
+    if (!read || source.name.empty()) {
       std::cerr << sourcePath << ": no level source with a name\n";
       return kExitBad;
     }
@@ -299,6 +342,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage();
   const std::string& command = args[0];
+  // Mended: --help was an unknown command (exit 2).
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kUsage;
+    return kExitOk;
+  }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "check") return Check(rest);
   if (command == "show" && rest.size() == 1) return Show(rest[0]);

@@ -2,10 +2,17 @@
 // input) in the current folder and prints JSON lines.
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "runner.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << "usage: kessarine-script [SCRIPT]\n"
+                 "Runs the game headless from SCRIPT (or standard input), one command a line, and prints\n"
+                 "JSON lines; the commands are listed at the top of tools/script/runner.h.\n";
+    return 0;
+  }
   if (argc > 2) {
     std::cerr << "usage: kessarine-script [SCRIPT]\n";
     return 2;

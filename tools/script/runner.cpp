@@ -112,6 +112,21 @@ tk::ModalAnswer ScriptRunner::AnswerModal(const tk::ModalRequest& request) {
   }
   tk::ModalAnswer answer = queue.front();
   queue.pop_front();
+  // The window closed while this box or dialog was open: the program ends as the real loop ends it.
+  if (answer.Result == tk::ModalResult::None) {
+    out_ << "{\"close\": " << (box ? "\"box " + Quote(request.Text) + "\"" : std::string("\"dialog\""))
+         << "}\n";
+    app_->Terminate();
+    answer.Result = !box                                      ? tk::ModalResult::Cancel
+                    : request.ButtonSet == tk::Buttons::YesNo ? tk::ModalResult::No
+                                                              : tk::ModalResult::Ok;
+    return answer;
+  }
+  // Mended: an answer the box has no button for (OK on a Yes/No question) was taken silently as No.
+  if (box && (answer.Result == tk::ModalResult::Ok) != (request.ButtonSet != tk::Buttons::YesNo)) {
+    throw ScriptError(std::string("the box ") + Quote(request.Text) + " has no button \"" +
+                      ResultName(answer.Result) + "\"");
+  }
   if (box) {
     out_ << "{\"box\": {\"text\": " << Quote(request.Text) << ", \"caption\": " << Quote(request.Caption)
          << ", \"buttons\": " << (request.ButtonSet == tk::Buttons::YesNo ? "[\"Yes\", \"No\"]" : "[\"OK\"]")
@@ -229,6 +244,8 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
         a.Result = tk::ModalResult::No;
       else if (w[1] == "ok")
         a.Result = tk::ModalResult::Ok;
+      else if (w[1] == "close")
+        a.Result = tk::ModalResult::None;  // the window closes while the box is open
       else
         throw ScriptError("unknown box answer \"" + w[1] + "\"");
       if (w.size() >= 4 && w[2] == "hold") a.HoldMs = tk::Millis(Number(w[3], 0, 100000000));
@@ -238,6 +255,8 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
       tk::ModalAnswer a;
       if (w[1] == "cancel") {
         a.Result = tk::ModalResult::Cancel;
+      } else if (w[1] == "close") {
+        a.Result = tk::ModalResult::None;  // the window closes while the dialog is open
       } else {
         // The path is the rest of the line, spaces included.
         a.Result = tk::ModalResult::Ok;
@@ -285,6 +304,9 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
       out_ << json << "\n";
     } else if (cmd == "shot") {
       need(2);
+      // Mended: right after an event the window had not drawn yet and the shot was grey. The frame
+      // is drawn first, as the window draws it before showing it.
+      form_->FrameTimerTimer();
       if (!tk::SaveFrame(app_->ComposeFrame(), w[1])) throw ScriptError("cannot write \"" + w[1] + "\"");
     } else {
       throw ScriptError("unknown command \"" + cmd + "\"");
@@ -294,6 +316,17 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
     return kScriptError;
   } catch (const NoAnswer&) {
     return kNoAnswer;
+  } catch (const tk::Error& error) {
+    // A file that could not be read after start-up: the game's own ending, then status 1.
+    out_ << "{\"error\": " << Quote(error.what()) << "}\n";
+    try {
+      form_->StopForBrokenFile(error.what());
+    } catch (const NoAnswer&) {
+      // its box had no answer queued: said above
+    }
+    form_->FormDestroy();
+    closed_ = true;
+    return kStartFailed;
   }
   if (app_->Terminated() && !closed_) Close();
   return kOk;

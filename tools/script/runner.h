@@ -10,8 +10,10 @@
 //   wheel N                    turn the mouse wheel N notches (positive away from the user)
 //   key CODE [shift] [ctrl] [alt]   a key-down with its virtual-key code
 //   wait MS                    advance the virtual clock, firing every timer as it falls due
-//   box yes|no|ok [hold MS]    answer for the next message box (held open MS on the virtual clock)
+//   box yes|no|ok [hold MS]    answer for the next message box (held open MS on the virtual clock);
+//                              an answer the box has no button for is a script error
 //   dialog PATH|cancel         answer for the next file dialog
+//   box close, dialog close    the window is closed while the next box or dialog is open
 //   replay FILE.kgs            resume a saved game at its deal and play its commands again,
 //                              printing a `dump` line after the deal and after every command
 //   dump                       the whole game state as one JSON line
