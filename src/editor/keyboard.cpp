@@ -7,12 +7,13 @@
 
 namespace {
 constexpr uint16_t kKeyH = 72, kKeyN = 78, kKeyS = 83, kKeyL = 76, kKeyZ = 90, kKeyY = 89, kKeyF = 70,
-                   kKeyX = 88, kKeyG = 71;
+                   kKeyX = 88, kKeyG = 71, kKeyV = 86, kKeyR = 82;
 constexpr uint16_t kKeyF5 = tk::vk::F1 + 4;
 }  // namespace
 
 void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   Advice.clear();  // advice shows until the next click or key
+  EndMotion();
   if (Game.ScreenMode == options::kScreenMode) {
     OptionsKey(Key);
     return;
@@ -42,6 +43,18 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
     }
   } else if (InGame() && Key == kKeyH && !Shift.Ctrl && !Shift.Alt && !ComputerToMove()) {
     ShowAdvice();
+  }
+  if (InGame() && Key == kKeyV && !Shift.Ctrl && !Shift.Alt) ToggleOverview();
+  // R: the report of the other player's turn again, after a click closed it.
+  if (InGame() && Key == kKeyR && !Shift.Ctrl && !Shift.Alt && !Overlays.Report.Empty()) {
+    Overlays.ReportOpen = true;
+    Overlays.ReportSince = App().Now();
+  }
+  // Home: the view to the player's tiles; pressed again, to their next group.
+  if (InGame() && Key == tk::vk::Home && !Shift.Ctrl && !Shift.Alt) {
+    HomeKey();
+  } else {
+    HomeGroup = 0;
   }
   // The arrow keys move the view one column or row, in the editor and in a game.
   ArrowScroll(Key);

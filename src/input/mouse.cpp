@@ -21,6 +21,7 @@ void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
 
 void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
   Advice.clear();  // advice shows until the next click or key
+  EndMotion();
   // A press acts on the last recorded pointer position, never on its own.
   switch (Game.ScreenMode) {
     case 1:

@@ -32,9 +32,11 @@ void TForm1::DrawMapView() {
     DrawEditorTexts();
     DrawPalette();
   } else {
+    DrawMotion();
     DrawTurnReport();
     DrawReach();
     DrawStatusItems();
+    DrawOverview();
     DrawAdvice();
     DrawHover();
   }

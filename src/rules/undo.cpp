@@ -5,6 +5,7 @@
 void TForm1::UndoStep() {
   std::optional<game::Match> before = GameRecord.Undo();
   if (!before) return;
+  EndMotion();
   ShowMatch(std::move(*before));
   Game.Selected = false;
   PfeilTimer.SetEnabled(false);

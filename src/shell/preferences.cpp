@@ -15,6 +15,7 @@ void TForm1::StoreSettings() {
 
 void TForm1::ApplySound() {
   Music.SetVolume(Settings.Mute ? 0 : Settings.Volume);
+  Effects.SetVolume(Settings.Mute ? 0 : Settings.EffectsVolume);
 }
 
 void TForm1::ToggleFullscreen() {
