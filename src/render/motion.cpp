@@ -7,6 +7,28 @@
 #include "shell/form.h"
 #include "toolkit/ui_style.h"
 
+void TMotion::DrawFading(tk::Canvas& canvas, int x, int y, const tk::Bitmap& picture, double t) {
+  if (t < 0.1) {
+    canvas.Draw(x, y, picture);
+    return;
+  }
+  const size_t level = std::min(kOpacity.size(), size_t(t * (kOpacity.size() + 1)));
+  if (level >= kOpacity.size()) return;
+  std::unique_ptr<tk::Bitmap>& copy = Faded[&picture][level];
+  if (!copy) {
+    copy = std::make_unique<tk::Bitmap>();
+    copy->SetSize(picture.Width(), picture.Height());
+    tk::Canvas& c = copy->GetCanvas();
+    c.Brush.Style = tk::BrushStyle::Solid;
+    c.Brush.Colour = tk::clKeyGreen;
+    c.FillRect(tk::Rect{0, 0, picture.Width(), picture.Height()});
+    c.Draw(0, 0, picture);
+    copy->SetTransparent(true, tk::clKeyGreen);
+    copy->SetOpacity(kOpacity[level]);
+  }
+  canvas.Draw(x, y, *copy);
+}
+
 void TMotion::Prune(tk::Millis now) {
   std::erase_if(Items, [now](const motion::Item& i) { return now >= i.Start + i.Length; });
 }
@@ -147,13 +169,13 @@ void TForm1::DrawMotion() {
         tileAs(i.B, i.BeforeB, true);
         if (!shown(i.A) && !shown(i.B)) break;
         // A short trail in the attacker's colour behind the flying element.
-        const double head = t * t;
+        const double head = 1 - (1 - t) * (1 - t);
         canvas.Brush.Style = tk::BrushStyle::Solid;
         canvas.Brush.Colour = overlay::kPlayerLight[p];
-        for (int k = 1; k <= 4; ++k) {
-          const double s = std::max(0.0, head - 0.07 * k);
+        for (int k = 1; k <= 6; ++k) {
+          const double s = std::max(0.0, head - 0.06 * k);
           const int x = a.X + 32 + int((b.X - a.X) * s), y = a.Y + 44 + int((b.Y - a.Y) * s);
-          const int r = 5 - k;
+          const int r = 7 - k;
           canvas.FillRect(tk::Rect{x - r, y - r, x + r, y + r});
         }
         canvas.Brush.Style = tk::BrushStyle::Clear;
@@ -163,15 +185,15 @@ void TForm1::DrawMotion() {
       }
       case motion::Kind::Pulse:
         if (!shown(i.B)) break;
-        canvas.DrawBlended(b.X, b.Y, ring(p), Fade(t));
+        Motion.DrawFading(canvas, b.X, b.Y, ring(p), t);
         if (t < 0.6) {
-          canvas.DrawBlended(b.X - 1, b.Y - 1, ring(p), Fade(t + 0.3));
-          canvas.DrawBlended(b.X + 1, b.Y + 1, ring(p), Fade(t + 0.3));
+          Motion.DrawFading(canvas, b.X - 1, b.Y - 1, ring(p), t + 0.3);
+          Motion.DrawFading(canvas, b.X + 1, b.Y + 1, ring(p), t + 0.3);
         }
         break;
       case motion::Kind::Emptied:
         if (!shown(i.A)) break;
-        canvas.DrawBlended(a.X, a.Y, ring(0), Fade(t));
+        Motion.DrawFading(canvas, a.X, a.Y, ring(0), t);
         if (i.Count > 0)
           ShadowedText(canvas, a.X + 40, a.Y - 2 - int(18 * t), "-" + std::to_string(i.Count),
                        {255, 120, 100});
@@ -193,14 +215,14 @@ void TForm1::DrawMotion() {
         if (!shown(i.A)) break;
         const bool lift = i.What == motion::Kind::Lift;
         const int rise = lift ? int(26 * t) : int(26 * (1 - t));
-        canvas.DrawBlended(a.X + 12, a.Y + 32 - rise, *Assets.ElementBmp[i.BeforeA.Element % 3],
-                           lift ? Fade(t) : Fade(1 - t));
+        Motion.DrawFading(canvas, a.X + 12, a.Y + 32 - rise, *Assets.ElementBmp[i.BeforeA.Element % 3],
+                          lift ? t : 1 - t);
         break;
       }
       case motion::Kind::Vanish: {
         const tk::Bitmap* tile = terrain(i.BeforeA);
         if (!tile || !shown(i.A)) break;
-        canvas.DrawBlended(a.X, a.Y + int(12 * t), *tile, Fade(t));
+        Motion.DrawFading(canvas, a.X, a.Y + int(12 * t), *tile, t);
         break;
       }
       case motion::Kind::Growth:

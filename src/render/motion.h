@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,13 @@ struct TMotion {
   std::vector<motion::Item> Items;
   std::unique_ptr<tk::Bitmap> Banner[3];  // [player], made at first use
   std::unique_ptr<tk::Bitmap> Ring[3];    // 0 the held attack's red, 1 and 2 the players'
+  // Fading keyed pictures: a copy of each at a few fixed opacities, each set
+  // once for good (a keyed picture switched between blended and plain draws
+  // loses its key, so the map's own pictures are never blended).
+  static constexpr std::array<uint8_t, 4> kOpacity{230, 170, 110, 50};
+  std::map<const tk::Bitmap*, std::array<std::unique_ptr<tk::Bitmap>, kOpacity.size()>> Faded;
+  // `picture` drawn at the opacity nearest 255 * (1 - t), nothing once t is near 1.
+  void DrawFading(tk::Canvas& canvas, int x, int y, const tk::Bitmap& picture, double t);
   // Drops the items that have ended by `now`.
   void Prune(tk::Millis now);
   bool Running() const { return !Items.empty(); }
