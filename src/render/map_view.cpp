@@ -2,25 +2,6 @@
 
 #include "shell/form.h"
 
-namespace {
-
-// A small red triangle with a dark rim, standing inside the tile's right edge.
-void DrawLastRoundSign(tk::Canvas& canvas, TPixel tile) {
-  canvas.Brush.Style = tk::BrushStyle::Solid;
-  const int cx = tile.X + 52, top = tile.Y + 21;
-  for (int pass = 0; pass < 2; ++pass) {
-    canvas.Brush.Colour = pass == 0 ? tk::Color{40, 10, 8} : tk::Color{240, 70, 40};
-    const int grow = pass == 0 ? 1 : 0;
-    for (int row = 0; row < 10; ++row) {
-      const int half = row / 2 + grow;
-      canvas.FillRect(tk::Rect{cx - half, top + row - grow, cx + half + 1, top + row + 1 + grow});
-    }
-  }
-  canvas.Brush.Style = tk::BrushStyle::Clear;
-}
-
-}  // namespace
-
 void TForm1::DrawMapView() {
   tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
   CopyBackground(1);
@@ -42,7 +23,11 @@ void TForm1::DrawMapView() {
       canvas.TextOut(p.X + ((y & 1) ? 22 : 24), p.Y + 4, std::to_string(c.Units));
       canvas.Draw(p.X + 12, p.Y + 32, *Assets.ElementBmp[c.Element % 3]);
       // A tile in its last round keeps a small sign all turn long, right of its icons.
-      if (c.Life == 1 && c.Owner != 0) DrawLastRoundSign(canvas, p);
+      if (c.Life == 1 && c.Owner != 0) {
+        if (!Overlays.LastRoundSign) Overlays.LastRoundSign = overlay::MakeLastRoundSign();
+        canvas.Draw(p.X + overlay::kLastRoundSignAt.X, p.Y + overlay::kLastRoundSignAt.Y,
+                    *Overlays.LastRoundSign);
+      }
       if (Game.WarnPhase > 0 && Game.WarnPhase <= 3 && c.Life == 1 && c.Owner != 0) {
         canvas.Draw(p.X + 16, p.Y + 8, *Assets.WarnBmp[3 - Game.WarnPhase]);
       }
