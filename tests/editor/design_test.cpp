@@ -256,9 +256,9 @@ TEST_F(DesignTest, ArrowKeysScrollWithinTheEdgeScrollingLimitsInTheEditorAndInAG
   } steps[] = {
       {"key 37\nkey 38\n", 0, 0},
       {"key 39\nkey 39\nkey 40\n", 2, 1},
-      // The view stops with the last column and the last row in view.
-      {"key 39\nkey 39\nkey 39\nkey 39\nkey 40\nkey 40\nkey 40\nkey 40\nkey 40\nkey 40\n", 4, 6},
-      {"key 37\nkey 38\nkey 38 shift\n", 3, 4},
+      // The view stops with the last column and the last row in view, that row whole.
+      {"key 39\nkey 39\nkey 39\nkey 39\nkey 40\nkey 40\nkey 40\nkey 40\nkey 40\nkey 40\nkey 40\n", 4, 7},
+      {"key 37\nkey 38\nkey 38 shift\n", 3, 5},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.keys);
