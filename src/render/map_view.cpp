@@ -43,6 +43,7 @@ void TForm1::DrawMapView() {
     DrawReach();
     DrawStatusItems();
     DrawOverview();
+    DrawToast();
     DrawAdvice();
     DrawHover();
   }

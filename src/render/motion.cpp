@@ -263,3 +263,31 @@ void TForm1::DrawMotion() {
   canvas.Font.Colour = tk::clWhite;
   canvas.Brush.Style = tk::BrushStyle::Clear;
 }
+
+void TForm1::ShowToast(const std::string& text) {
+  tk::Canvas& probe = Assets.BackBuffer->GetCanvas();
+  probe.Font.Name = tk::style::kFace;
+  probe.Font.Size = tk::style::kNormal;
+  const int w = probe.TextWidth(text) + 32, h = probe.TextHeight(text) + 16;
+  auto bmp = std::make_unique<tk::Bitmap>();
+  bmp->SetSize(w, h);
+  tk::Canvas& c = bmp->GetCanvas();
+  tk::style::Panel(c, tk::Rect{0, 0, w, h});
+  tk::style::Text(c, 16, 8, text, tk::style::kNormal);
+  Motion.Toast = std::move(bmp);
+  Motion.ToastSince = App().Now();
+}
+
+void TForm1::DrawToast() {
+  if (!Motion.Toast) return;
+  const double t = double(App().Now() - Motion.ToastSince) / double(TMotion::kToastMs);
+  if (t >= 1.0) {
+    Motion.Toast.reset();
+    return;
+  }
+  const tk::Bitmap& bmp = *Motion.Toast;
+  // Low in the middle, between the turn report's list and the right edge.
+  Assets.BackBuffer->GetCanvas().DrawBlended(ScreenWidth() / 2 - bmp.Width() / 2,
+                                             ScreenHeight() - bmp.Height() - 24, bmp,
+                                             t < 0.6 ? 255 : Fade((t - 0.6) / 0.4));
+}

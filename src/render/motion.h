@@ -53,6 +53,9 @@ struct TMotion {
   std::vector<motion::Item> Items;
   std::unique_ptr<tk::Bitmap> Banner[3];  // [player], made at first use
   std::unique_ptr<tk::Bitmap> Ring[3];    // 0 the held attack's red, 1 and 2 the players'
+  std::unique_ptr<tk::Bitmap> Toast;      // the confirmation on show, drawn once
+  tk::Millis ToastSince = 0;
+  static constexpr tk::Millis kToastMs = 1800;
   // Fading keyed pictures: a copy of each at a few fixed opacities, each set
   // once for good (a keyed picture switched between blended and plain draws
   // loses its key, so the map's own pictures are never blended).

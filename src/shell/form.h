@@ -132,6 +132,9 @@ class TForm1 : public tk::Form {
   void DrawMotion();
   // A click or key in the game: every animation jumps to its end.
   void EndMotion() { Motion.Items.clear(); }
+  // A short confirmation over the game view, fading by itself (render/motion.cpp).
+  void ShowToast(const std::string& text);
+  void DrawToast();
 
   // Methods, in declaration order.
   void FormCreate();

@@ -28,6 +28,7 @@ void TForm1::ToggleFullscreen() {
 void TForm1::ToggleMute() {
   Settings.Mute = !Settings.Mute;
   ApplySound();
+  ShowToast(Settings.Mute ? "Music off" : "Music on");
   StoreSettings();
 }
 
