@@ -14,7 +14,7 @@ PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test build deps unit asan e2e package fuzz fuzz-short bench font music levels clean
+.PHONY: play test build deps unit asan e2e package fuzz fuzz-short bench font music effects levels clean
 
 play: build
 	cd $(GAME_DIR) && ./kessarine
@@ -78,6 +78,9 @@ font:
 
 music:
 	tools/musicgen/render.sh
+
+effects:
+	/usr/bin/python3 tools/sfxgen/sfxgen.py assets/sound
 
 # The shipped levels: the strict rules, then Hard against Hard on each (FAIR_GAMES games a level) must
 # give player 1 between 42 and 58 % of the games. Slow: minutes a level (levels/README.md).

@@ -13,6 +13,7 @@ constexpr uint16_t kKeyF5 = tk::vk::F1 + 4;
 
 void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   Advice.clear();  // advice shows until the next click or key
+  EndMotion();
   if (Game.ScreenMode == options::kScreenMode) {
     OptionsKey(Key);
     // Back on the menu by key, the gear keeps the focus.
@@ -35,6 +36,8 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   }
   // Off the map view the cursor rests.
   if (Game.ScreenMode != 4) Cursor.Active = false;
+  // Home starts again at the largest group after any other key.
+  if (Key != tk::vk::Home) HomeGroup = 0;
 }
 
 void TForm1::EscapeKey() {

@@ -7,6 +7,7 @@ void TForm1::GameMouseDown(tk::MouseButton Button) {
   // The report of the other player's turn takes no click: the first one acts
   // as always and closes it.
   CloseTurnReport();
+  if (OverviewClick(Game.MouseX, Game.MouseY)) return;
   // The map is the computer's while it plays its turn.
   if (ComputerToMove()) return;
   const std::optional<TCellPos> hit = CellAtPointer();
@@ -22,7 +23,10 @@ void TForm1::GameMouseDown(tk::MouseButton Button) {
   if (Button == tk::MouseButton::Left) {
     if (!Game.MoveAvailable && !Game.SwapAvailable) return;
     if (!Game.Selected) {
-      if (!own) return;
+      if (!own) {
+        PlayEffect(sfx::Effect::Refused);
+        return;
+      }
       // A new selection puts carried snakes back without using the regrouping.
       if (Game.CarryElement >= 0) PlayCommand(game::Command::PutBack());
       Game.SelX = cell.X;
@@ -30,6 +34,7 @@ void TForm1::GameMouseDown(tk::MouseButton Button) {
       Game.Selected = true;
       Game.ArrowPhase = 0;
       PfeilTimer.SetEnabled(true);
+      PlayEffect(sfx::Effect::Select);
       return;
     }
     const TCellPos selected{Game.SelX, Game.SelY};
@@ -43,6 +48,8 @@ void TForm1::GameMouseDown(tk::MouseButton Button) {
     if (const auto events = PlayCommand(command)) {
       deselect();
       ShowCommand(command, *events);
+    } else {
+      PlayEffect(sfx::Effect::Refused);
     }
     return;
   }
@@ -52,10 +59,13 @@ void TForm1::GameMouseDown(tk::MouseButton Button) {
     if (Game.CarryElement >= 0) {
       // A drop that would pass 255 snakes, or onto another element, is
       // refused: the carry goes on.
-      PlayCommand(game::Command::Drop(cell));
+      if (!PlayCommand(game::Command::Drop(cell))) PlayEffect(sfx::Effect::Refused);
       return;
     }
-    if (!Game.SwapAvailable) return;
+    if (!Game.SwapAvailable) {
+      PlayEffect(sfx::Effect::Refused);
+      return;
+    }
     deselect();
     PlayCommand(game::Command::PickUp(cell));
   }

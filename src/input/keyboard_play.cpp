@@ -23,6 +23,9 @@ enum class GameAction : uint8_t {
   NextTile,
   PreviousTile,
   Scroll,  // the view one column or row, the cursor staying (`direction` Left, Right, UpLeft, DownLeft)
+  Home,      // the view to the player's tiles; pressed again, to their next group
+  Overview,  // the overview map on or off
+  Report,    // the report of the other player's turn again, after a click closed it
 };
 
 struct GameKey {
@@ -60,6 +63,9 @@ constexpr GameKey kGameKeys[] = {
     {'C', Mod::Off, Mod::Off, GameAction::AltPress},
     {tk::vk::Tab, Mod::Off, Mod::Off, GameAction::NextTile},
     {tk::vk::Tab, Mod::On, Mod::Off, GameAction::PreviousTile},
+    {tk::vk::Home, Mod::Any, Mod::Off, GameAction::Home},
+    {'V', Mod::Any, Mod::Off, GameAction::Overview},
+    {'R', Mod::Any, Mod::Off, GameAction::Report},
 };
 
 uint16_t ScrollKey(HexDirection d) {
@@ -129,6 +135,18 @@ bool TForm1::GameViewKey(uint16_t Key, tk::ShiftState Shift) {
       break;
     case GameAction::Scroll:
       ArrowScroll(ScrollKey(found->direction));
+      break;
+    case GameAction::Home:
+      if (InGame()) HomeKey();
+      break;
+    case GameAction::Overview:
+      if (InGame()) ToggleOverview();
+      break;
+    case GameAction::Report:
+      if (InGame() && !Overlays.Report.Empty()) {
+        Overlays.ReportOpen = true;
+        Overlays.ReportSince = App().Now();
+      }
       break;
   }
   return true;

@@ -18,6 +18,7 @@ void TForm1::MenuMouseMove(int X, int Y) {
 }
 
 void TForm1::MenueAuswahl(uint8_t Index) {
+  PlayEffect(sfx::Effect::Button);
   switch (Index) {
     case 0:
       LevelStart();

@@ -27,6 +27,7 @@ void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
   Cursor.Active = false;
   Device = TDevice::Mouse;
   Advice.clear();  // advice shows until the next click or key
+  EndMotion();
   // A press acts on the last recorded pointer position, never on its own.
   switch (Game.ScreenMode) {
     case 1:

@@ -3,6 +3,7 @@
 #include "shell/form.h"
 
 void TForm1::OpenOptions() {
+  PlayEffect(sfx::Effect::Button);
   Options.Row = 0;
   Options.GearHover = false;
   Options.PointerX = Options.PointerY = -1;
@@ -10,6 +11,7 @@ void TForm1::OpenOptions() {
 }
 
 void TForm1::ChangeOption(int row, int step) {
+  if (row != options::kEffects) PlayEffect(sfx::Effect::Button);
   switch (row) {
     case options::kPlayer1:
     case options::kPlayer2: {
@@ -31,6 +33,15 @@ void TForm1::ChangeOption(int row, int step) {
     case options::kMusic:
       ToggleMute();
       return;
+    case options::kEffects: {
+      const int volume =
+          std::clamp(Settings.EffectsVolume + step * options::kVolumeStep, 0, TSettings::kMaxVolume);
+      if (volume == Settings.EffectsVolume) return;
+      Settings.EffectsVolume = volume;
+      ApplySound();
+      PlayEffect(sfx::Effect::Button);  // heard at the new loudness
+      break;
+    }
     case options::kBack:
       BackToMenue();
       return;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "shell/form.h"
 
 namespace {
@@ -6,12 +9,26 @@ namespace {
 bool CanScrollRight(const TGameState& g) {
   return g.ScrollX + g.ViewCols - 1 < g.MaxX;
 }
-// The view shows ViewRows - 2 rows: scroll until the last row is in view.
+// The view shows ViewRows - 2 rows, the last of them cut by the screen's
+// bottom edge (its lowest 16 pixels and the bottom of its icons). Mended: the
+// view scrolls until the level's last row is the last whole one, one row
+// further than it did, so every tile can be seen whole.
 bool CanScrollDown(const TGameState& g) {
-  return g.ScrollY + g.ViewRows - 3 < g.MaxY;
+  return g.ScrollY + g.ViewRows - 4 < g.MaxY;
 }
 
 }  // namespace
+
+TPixel TForm1::ScrollLimit() const {
+  return TPixel{std::max(0, Game.MaxX - Game.ViewCols + 1), std::max(0, Game.MaxY - Game.ViewRows + 4)};
+}
+
+void TForm1::ScrollToCell(double x, double y) {
+  const TPixel limit = ScrollLimit();
+  const int wholeRows = Game.ViewRows - 3;
+  Game.ScrollX = uint16_t(std::clamp(int(std::lround(x - (Game.ViewCols - 1) / 2.0)), 0, limit.X));
+  Game.ScrollY = uint16_t(std::clamp(int(std::lround(y - (wholeRows - 1) / 2.0)), 0, limit.Y));
+}
 
 void TForm1::MapMouseMove(int X, int Y) {
   Game.MouseX = uint16_t(X);
@@ -24,7 +41,9 @@ void TForm1::RechtsTimerTimer() {
   if (Cursor.Active) return;
   const int W = ScreenWidth();
   const int H = ScreenHeight();
-  if (Game.MouseX > W - 64 && CanScrollRight(Game)) ++Game.ScrollX;
+  // The pointer resting on the overview map moves nothing by itself.
+  const bool onOverview = OverviewShown() && OverviewRect().Contains(Game.MouseX, Game.MouseY);
+  if (Game.MouseX > W - 64 && CanScrollRight(Game) && !onOverview) ++Game.ScrollX;
   if (Game.MouseX < 64 && Game.ScrollX > 0) --Game.ScrollX;
   if (Game.MapMouseY > H - 240 && CanScrollDown(Game)) ++Game.ScrollY;
   // In the editor the pointer may rest on the size arrows or the palette
@@ -33,7 +52,7 @@ void TForm1::RechtsTimerTimer() {
                                ((UpDown1.Visible && UpDown1.Bounds().Contains(Game.MouseX, Game.MouseY)) ||
                                 (UpDown2.Visible && UpDown2.Bounds().Contains(Game.MouseX, Game.MouseY)) ||
                                 PaletteItemAt(Game.MouseX, Game.MouseY) >= 0);
-  if (Game.MapMouseY < 48 && Game.ScrollY > 0 && !onEditorControl) --Game.ScrollY;
+  if (Game.MapMouseY < 48 && Game.ScrollY > 0 && !onEditorControl && !onOverview) --Game.ScrollY;
   // A stroke held while the view moves paints on under the pointer.
   if (stroke_.Active) StrokeTo(Game.MouseX, Game.MouseY);
 }

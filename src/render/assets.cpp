@@ -60,6 +60,8 @@ void TForm1::MultiMedia() {
 
   ApplySound();
   if (Music.Open(Game.AppDir + texts::kMusicFile)) Music.PlayLooping();
+  Effects.Open(Game.AppDir + sfx::kFolder, sfx::Names(), sfx::kChannels);
+  ApplySound();
 
   tk::AddFontResource(Game.AppDir + texts::kFontFile);
   Assets.BackBuffer->GetCanvas().Font.Name = texts::kFontFace;

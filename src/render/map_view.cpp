@@ -22,6 +22,12 @@ void TForm1::DrawMapView() {
       if (!game) continue;
       canvas.TextOut(p.X + ((y & 1) ? 22 : 24), p.Y + 4, std::to_string(c.Units));
       canvas.Draw(p.X + 12, p.Y + 32, *Assets.ElementBmp[c.Element % 3]);
+      // A tile in its last round keeps a small sign all turn long, right of its icons.
+      if (c.Life == 1 && c.Owner != 0) {
+        if (!Overlays.LastRoundSign) Overlays.LastRoundSign = overlay::MakeLastRoundSign();
+        canvas.Draw(p.X + overlay::kLastRoundSignAt.X, p.Y + overlay::kLastRoundSignAt.Y,
+                    *Overlays.LastRoundSign);
+      }
       if (Game.WarnPhase > 0 && Game.WarnPhase <= 3 && c.Life == 1 && c.Owner != 0) {
         canvas.Draw(p.X + 16, p.Y + 8, *Assets.WarnBmp[3 - Game.WarnPhase]);
       }
@@ -32,9 +38,12 @@ void TForm1::DrawMapView() {
     DrawEditorTexts();
     DrawPalette();
   } else {
+    DrawMotion();
     DrawTurnReport();
     DrawReach();
     DrawStatusItems();
+    DrawOverview();
+    DrawToast();
     DrawAdvice();
   }
   DrawCursor();

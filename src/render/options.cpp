@@ -8,8 +8,8 @@ namespace {
 
 constexpr std::array<const char*, 4> kPlayerTexts{"Human", "Computer: Easy", "Computer: Normal",
                                                   "Computer: Hard"};
-constexpr std::array<const char*, options::kBack> kRowLabels{"Player 1", "Player 2", "Display",
-                                                             "Music volume", "Music"};
+constexpr std::array<const char*, options::kBack> kRowLabels{"Player 1",     "Player 2", "Display",
+                                                             "Music volume", "Music",    "Effects volume"};
 
 void Fill(tk::Canvas& canvas, const tk::Rect& r, tk::Color colour) {
   canvas.Brush.Style = tk::BrushStyle::Solid;
@@ -80,6 +80,9 @@ void TForm1::DrawOptions() {
       case options::kMusic:
         value = Settings.Mute ? "Muted" : "On";
         break;
+      case options::kEffects:
+        value = std::to_string(Settings.EffectsVolume) + " %";
+        break;
       default:
         break;
     }
@@ -87,11 +90,12 @@ void TForm1::DrawOptions() {
     Arrow(canvas, left, true, pointerSeen && left.Contains(Options.PointerX, Options.PointerY));
     Arrow(canvas, right, false, pointerSeen && right.Contains(Options.PointerX, Options.PointerY));
     const int centre = (left.Right + right.Left) / 2;
-    if (row == options::kVolume) {
-      // Ten steps as a bar under the figure; muted music shows it dimmed.
+    if (row == options::kVolume || row == options::kEffects) {
+      // Ten steps as a bar under the figure; muted sound shows it dimmed.
       const int barLeft = left.Right + 16, barRight = right.Left - 16, barTop = r.Bottom - 16;
       Fill(canvas, tk::Rect{barLeft, barTop, barRight, barTop + 8}, tk::style::kPanelLight);
-      const int filled = (barRight - barLeft) * Settings.Volume / TSettings::kMaxVolume;
+      const int volume = row == options::kVolume ? Settings.Volume : Settings.EffectsVolume;
+      const int filled = (barRight - barLeft) * volume / TSettings::kMaxVolume;
       Fill(canvas, tk::Rect{barLeft, barTop, barLeft + filled, barTop + 8},
            Settings.Mute ? tk::style::kButton : tk::style::kBorder);
       tk::style::Text(canvas, CentredTextLeft(canvas, value, centre, tk::style::kNormal), r.Top + 6, value,
@@ -103,7 +107,7 @@ void TForm1::DrawOptions() {
   }
   tk::style::Button(canvas, options::RowRect(options::kBack, W, H), "Back", Options.Row == options::kBack);
 
-  const char* hint = "Arrow keys or clicks change a row. F11 full screen, M music, Esc back.";
+  const char* hint = "Arrow keys or clicks change a row. F11 full screen, M sound, Esc back.";
   canvas.Font.Size = tk::style::kSmall;
   tk::style::Text(canvas, CentredTextLeft(canvas, hint, W / 2, tk::style::kSmall), H - 70, hint,
                   tk::style::kSmall, tk::clBlack);

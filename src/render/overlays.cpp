@@ -49,6 +49,25 @@ std::unique_ptr<tk::Bitmap> overlay::MakeRing(tk::Color colour, bool dotted) {
   return ring;
 }
 
+std::unique_ptr<tk::Bitmap> overlay::MakeLastRoundSign() {
+  auto sign = std::make_unique<tk::Bitmap>();
+  sign->SetSize(13, 12);
+  tk::Canvas& c = sign->GetCanvas();
+  c.Brush.Style = tk::BrushStyle::Solid;
+  c.Brush.Colour = tk::clKeyGreen;
+  c.FillRect(tk::Rect{0, 0, 13, 12});
+  for (int pass = 0; pass < 2; ++pass) {
+    c.Brush.Colour = pass == 0 ? tk::Color{40, 10, 8} : tk::Color{240, 70, 40};
+    const int grow = pass == 0 ? 1 : 0;
+    for (int row = 0; row < 10; ++row) {
+      const int half = row / 2 + grow;
+      c.FillRect(tk::Rect{6 - half, 1 + row - grow, 7 + half, 2 + row + grow});
+    }
+  }
+  sign->SetTransparent(true, tk::clKeyGreen);
+  return sign;
+}
+
 namespace {
 
 // A small framed label of one line, its top-left corner at (x, y) but kept on the screen.

@@ -38,6 +38,10 @@ inline constexpr tk::Millis kReportFadeMs = 4000;
 std::unique_ptr<tk::Bitmap> BlankTile(tk::Color ink);
 // A keyed ring the shape of a tile, solid or dotted.
 std::unique_ptr<tk::Bitmap> MakeRing(tk::Color colour, bool dotted);
+// The sign a tile in its last round keeps all turn long: a small red triangle
+// with a dark rim, inside the tile's right edge, clear of count and icon.
+std::unique_ptr<tk::Bitmap> MakeLastRoundSign();
+inline constexpr tk::Point kLastRoundSignAt{46, 20};
 
 }  // namespace overlay
 
@@ -68,6 +72,7 @@ struct TLevelPreview {
 struct TOverlays {
   // Hexagonal rings the size of a tile: [0 solid, 1 dotted][player].
   std::unique_ptr<tk::Bitmap> Ring[2][3];
+  std::unique_ptr<tk::Bitmap> LastRoundSign;
 
   // The report shown to the player whose turn it is, until their first click.
   game::TurnReport Report;

@@ -41,8 +41,13 @@ std::optional<game::Events> TForm1::PlayCommand(const game::Command& command, bo
   } else {
     before = m;
   }
+  // The round end's animations need the board as it was (the tiles that vanish).
+  std::optional<game::Match> wasBoard;
+  if (command.Kind == game::CommandKind::EndTurn) wasBoard = m;
   game::Events events;
   game::Apply(m, command, &events);
+  for (const sfx::Effect effect : sfx::ForCommand(before, command, events, PeopleSides())) PlayEffect(effect);
+  StartMotion(wasBoard ? *wasBoard : before, m, command, events);
   GameRecord.Record(std::move(before), command, isRedo);
   ShowMatch(std::move(m));
   return events;

@@ -4,7 +4,11 @@
 // its arrow are not steps and simply end.
 void TForm1::UndoStep() {
   std::optional<game::Match> before = GameRecord.Undo();
-  if (!before) return;
+  if (!before) {
+    ShowToast("Nothing to undo");
+    return;
+  }
+  EndMotion();
   ShowMatch(std::move(*before));
   Game.Selected = false;
   PfeilTimer.SetEnabled(false);

@@ -21,6 +21,7 @@ TForm1::TForm1(tk::Application& app)
       SchlangenTimer1(app, 40, false),
       ComputerTimer(app, 400, false),
       Music(app.GetBackend()),
+      Effects(app.GetBackend()),
       PadTimer(app, 40, false) {
   PadTimer.OnTimer = [this] { PadTimerTimer(); };
   FrameTimer.OnTimer = [this] { FrameTimerTimer(); };
@@ -89,6 +90,7 @@ void TForm1::FormCreate() {
   // installed data folder, wherever the program was started from.
   Game.AppDir = paths::DataDir();
   Settings = LoadSettings(paths::SettingsFile());
+  ComputerTimer.SetInterval(kPaceMs[size_t(Settings.ComputerPace) % kPaceMs.size()]);
   App().OnShortcutKey = [this](const tk::Event& key, bool typing) { return ShortcutKey(key, typing); };
   GrafikModus();
   MultiMedia();
@@ -125,6 +127,7 @@ void TForm1::FormCreate() {
 
 void TForm1::FormDestroy() {
   tk::RemoveFontResource(Game.AppDir + texts::kFontFile);
+  Effects.Close();
   Music.Close();
   Assets.BackBuffer.reset();
   Assets.ArrowBmp.reset();
@@ -157,6 +160,7 @@ void TForm1::BackToMenue() {
   SchlangenTimer1.SetEnabled(false);
   ComputerTimer.SetEnabled(false);
   Advice.clear();
+  EndMotion();
   Game.ScreenMode = 1;
   // A test game of the edited level ends in the editor, not on the menu.
   if (testPlay_.Active) ReturnFromTestPlay();

@@ -15,14 +15,17 @@
 #include "map/hex_symmetry.h"
 #include "map/level_codec.h"
 #include "render/assets.h"
+#include "render/motion.h"
 #include "render/overlays.h"
 #include "shell/game_state.h"
 #include "shell/options.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/sound_effects.h"
 #include "toolkit/app.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/effects.h"
 #include "toolkit/form.h"
 #include "toolkit/music.h"
 #include "toolkit/timer.h"
@@ -97,6 +100,11 @@ class TForm1 : public tk::Form {
   uint32_t GameSeed = 0;
   uint64_t GameDraws = 0;
   tk::MusicDevice Music;
+  // Sound effects (shell/sound_effects.cpp): played on every action, logged for tests.
+  tk::EffectsDevice Effects;
+  void PlayEffect(sfx::Effect effect);
+  // The sides played by people, [player]; index 0 unused.
+  std::array<bool, 3> PeopleSides() const;
   // What the player chose, as kept in the settings file.
   TSettings Settings;
   // --windowed or --fullscreen: this run's window, whatever the settings say.
@@ -119,6 +127,16 @@ class TForm1 : public tk::Form {
   std::vector<AdviceMark> Advice;
   // Marks, previews and the turn report drawn over a game (render/overlays.cpp).
   TOverlays Overlays;
+  // Animations over the map view, drawing only (render/motion.cpp).
+  TMotion Motion;
+  void StartMotion(const game::Match& before, const game::Match& after, const game::Command& command,
+                   const game::Events& events);
+  void DrawMotion();
+  // A click or key in the game: every animation jumps to its end.
+  void EndMotion() { Motion.Items.clear(); }
+  // A short confirmation over the game view, fading by itself (render/motion.cpp).
+  void ShowToast(const std::string& text);
+  void DrawToast();
 
   // Methods, in declaration order.
   void FormCreate();
@@ -218,6 +236,27 @@ class TForm1 : public tk::Form {
   std::optional<TCellPos> CellAtPointer() const;
   void ResizeMap();
   bool InsideMap(int x, int y) const { return x >= 0 && y >= 0 && x <= Game.MaxX && y <= Game.MaxY; }
+  // The largest ScrollX and ScrollY (input/scrolling.cpp), and the view centred
+  // on a cell position (fractions allowed) within them.
+  TPixel ScrollLimit() const;
+  void ScrollToCell(double x, double y);
+  // Home: the view to the current player's tiles, group after group (input/finding.cpp).
+  void HomeKey();
+  size_t HomeGroup = 0;  // the group the next press shows
+  // The overview map (render/overview.cpp): V shows or hides it; unset, it
+  // shows on levels larger than the view.
+  struct TOverview {
+    std::optional<bool> Shown;
+    std::unique_ptr<tk::Bitmap> Picture;
+    TMap Board;  // the board the picture shows
+  } Overview;
+  bool OverviewShown() const;
+  void ToggleOverview();
+  int OverviewCell() const;
+  tk::Rect OverviewRect();
+  // A click on the overview centres the view there; false when it was not on it.
+  bool OverviewClick(int x, int y);
+  void DrawOverview();
 
   // The screen size the game lays itself out for.
   int ScreenWidth();

@@ -1,12 +1,13 @@
 // The options screen, reached from the menu by its gear or the key O: who
-// plays each side, the window and the music. Its rows, where they are drawn
+// plays each side, the window, the music and the sound effects. Its rows, where they are drawn
 // and what the pointer last touched; the settings themselves live in TSettings.
 #pragma once
 #include "toolkit/types.h"
 
 namespace options {
 
-enum Row { kPlayer1, kPlayer2, kDisplay, kVolume, kMusic, kBack, kRowCount };
+// The effects' volume came last, under the rows that were there before it.
+enum Row { kPlayer1, kPlayer2, kDisplay, kVolume, kMusic, kEffects, kBack, kRowCount };
 
 inline constexpr uint8_t kScreenMode = 5;  // after menu 1, tutorial 2, credits 3, map view 4
 inline constexpr int kVolumeStep = 10;
@@ -21,7 +22,7 @@ inline tk::Rect GearRect(int screenW, int screenH) {
 }
 // A row of the screen; the last one is the Back button.
 inline tk::Rect RowRect(int row, int screenW, int) {
-  if (row == kBack) return tk::Rect{screenW / 2 - 110, 584, screenW / 2 + 110, 640};
+  if (row == kBack) return tk::Rect{screenW / 2 - 110, 632, screenW / 2 + 110, 688};
   const int top = 174 + 72 * row;
   return tk::Rect{screenW / 2 - 320, top, screenW / 2 + 320, top + 60};
 }

@@ -15,6 +15,7 @@ void TForm1::StoreSettings() {
 
 void TForm1::ApplySound() {
   Music.SetVolume(Settings.Mute ? 0 : Settings.Volume);
+  Effects.SetVolume(Settings.Mute ? 0 : Settings.EffectsVolume);
 }
 
 void TForm1::ToggleFullscreen() {
@@ -27,6 +28,7 @@ void TForm1::ToggleFullscreen() {
 void TForm1::ToggleMute() {
   Settings.Mute = !Settings.Mute;
   ApplySound();
+  ShowToast(Settings.Mute ? "Music off" : "Music on");
   StoreSettings();
 }
 

@@ -36,7 +36,11 @@ void TForm1::SaveGameAs() {
       Ask(texts::kGameOverwrite, texts::kContinue, tk::Buttons::YesNo) != tk::ModalResult::Yes) {
     return;
   }
-  if (!SaveGame(SaveGameDialog.FileName)) Ask(texts::kGameSaveFailed, texts::kError, tk::Buttons::Ok);
+  if (!SaveGame(SaveGameDialog.FileName)) {
+    Ask(texts::kGameSaveFailed, texts::kError, tk::Buttons::Ok);
+  } else {
+    ShowToast("Game saved");
+  }
 }
 
 namespace {

@@ -15,6 +15,15 @@ namespace {
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
 constexpr std::array<const char*, 4> kKindNames{"human", "easy", "normal", "hard"};
 
+constexpr std::array<const char*, 3> kPaceNames{"slow", "normal", "fast"};
+
+std::optional<Pace> ParsePace(std::string_view word) {
+  for (size_t i = 0; i < kPaceNames.size(); ++i) {
+    if (word == kPaceNames[i]) return Pace(i);
+  }
+  return std::nullopt;
+}
+
 std::optional<bool> ParseBool(std::string_view word) {
   if (word == "true") return true;
   if (word == "false") return false;
@@ -38,10 +47,14 @@ int OnValue(void* user, const char* section, const char* name, const char* value
   if (sec == "players" && (key == "player1" || key == "player2")) {
     const size_t side = key == "player1" ? 0 : 1;
     s.Players[side] = ParsePlayerKind(word).value_or(defaults.Players[side]);
+  } else if (sec == "players" && key == "pace") {
+    s.ComputerPace = ParsePace(word).value_or(defaults.ComputerPace);
   } else if (sec == "window" && key == "fullscreen") {
     s.Fullscreen = ParseBool(word).value_or(defaults.Fullscreen);
   } else if (sec == "sound" && key == "volume") {
     s.Volume = ParseVolume(word).value_or(defaults.Volume);
+  } else if (sec == "sound" && key == "effects") {
+    s.EffectsVolume = ParseVolume(word).value_or(defaults.EffectsVolume);
   } else if (sec == "sound" && key == "mute") {
     s.Mute = ParseBool(word).value_or(defaults.Mute);
   } else if (sec == "input" && key == "gamepad") {
@@ -77,11 +90,13 @@ std::string FormatSettings(const TSettings& s) {
   std::string text = "[players]\n";
   text += std::string("player1 = ") + PlayerKindName(s.Players[0]) + "\n";
   text += std::string("player2 = ") + PlayerKindName(s.Players[1]) + "\n";
+  text += std::string("pace = ") + kPaceNames[size_t(s.ComputerPace) % kPaceNames.size()] + "\n";
   text += "\n[window]\n";
   text += std::string("fullscreen = ") + flag(s.Fullscreen) + "\n";
   text += "\n[sound]\n";
   text += "volume = " + std::to_string(s.Volume) + "\n";
   text += std::string("mute = ") + flag(s.Mute) + "\n";
+  text += "effects = " + std::to_string(s.EffectsVolume) + "\n";
   text += "\n[input]\n";
   text += std::string("gamepad = ") + (s.Gamepad ? "on" : "off") + "\n";
   return text;

@@ -1,9 +1,10 @@
 // The player's choices, kept between runs in one small INI file
 // ($XDG_CONFIG_HOME/brovak-kessarine/settings.ini):
 //
-//   [players]  player1 = human|easy|normal|hard, player2 = the same
+//   [players]  player1 = human|easy|normal|hard, player2 = the same,
+//              pace = slow|normal|fast (the computer's time a command)
 //   [window]   fullscreen = true|false
-//   [sound]    volume = 0..100, mute = true|false
+//   [sound]    volume = 0..100, mute = true|false, effects = 0..100
 //   [input]    gamepad = on|off
 //
 // A missing file, or a missing or unreadable value, means the default; the
@@ -23,14 +24,20 @@ enum class PlayerKind : uint8_t { Human, Easy, Normal, Hard };
 const char* PlayerKindName(PlayerKind kind);
 std::optional<PlayerKind> ParsePlayerKind(std::string_view word);
 
+// How fast the computer plays: the milliseconds between its commands.
+enum class Pace : uint8_t { Slow, Normal, Fast };
+inline constexpr std::array<uint32_t, 3> kPaceMs{800, 400, 150};
+
 struct TSettings {
   static constexpr int kMaxVolume = 100;
 
   std::array<PlayerKind, 2> Players{PlayerKind::Human, PlayerKind::Human};  // [player - 1]
+  Pace ComputerPace = Pace::Normal;
   bool Fullscreen = true;
-  int Volume = kMaxVolume;  // percent
-  bool Mute = false;
-  bool Gamepad = true;  // game controllers play along
+  int Volume = kMaxVolume;         // percent
+  bool Mute = false;               // silences the music and the effects
+  int EffectsVolume = kMaxVolume;  // percent
+  bool Gamepad = true;             // game controllers play along
 
   bool operator==(const TSettings&) const = default;
 };

@@ -256,11 +256,11 @@ TEST_F(DesignTest, CtrlArrowKeysScrollWithinTheEdgeScrollingLimitsInTheEditorAnd
   } steps[] = {
       {"key 37 ctrl\nkey 38 ctrl\n", 0, 0},
       {"key 39 ctrl\nkey 39 ctrl\nkey 40 ctrl\n", 2, 1},
-      // The view stops with the last column and the last row in view.
+      // The view stops with the last column and the last row in view, that row whole.
       {"key 39 ctrl\nkey 39 ctrl\nkey 39 ctrl\nkey 39 ctrl\nkey 40 ctrl\nkey 40 ctrl\nkey 40 ctrl\nkey 40 "
-       "ctrl\nkey 40 ctrl\nkey 40 ctrl\n",
-       4, 6},
-      {"key 37 ctrl\nkey 38 ctrl\nkey 38 ctrl shift\n", 3, 4},
+       "ctrl\nkey 40 ctrl\nkey 40 ctrl\nkey 40 ctrl\n",
+       4, 7},
+      {"key 37 ctrl\nkey 38 ctrl\nkey 38 ctrl shift\n", 3, 5},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.keys);

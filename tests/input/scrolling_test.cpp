@@ -68,11 +68,14 @@ TEST_P(ScrollLimit, StopsWithTheLastColumnAndRowInView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scrolling, ScrollLimit,
+                         // The lowest row on the screen is cut: the view goes one row
+                         // further, so the last row of a level is seen whole.
                          ::testing::Values(LimitCase{6, 4, 0, 0},      // smaller than the view
-                                           LimitCase{16, 12, 0, 0},    // exactly the view
-                                           LimitCase{17, 13, 1, 1},    // one more each way
-                                           LimitCase{16, 14, 0, 2},    // a new editor level's size
-                                           LimitCase{100, 30, 84, 18}  // rows 18..29 shown at the end
+                                           LimitCase{16, 11, 0, 0},    // the rows seen whole
+                                           LimitCase{16, 12, 0, 1},    // exactly the view
+                                           LimitCase{17, 13, 1, 2},    // one more each way
+                                           LimitCase{16, 14, 0, 3},    // a new editor level's size
+                                           LimitCase{100, 30, 84, 19}  // rows 19..29 shown whole at the end
                                            ),
                          [](const auto& info) {
                            return "Map" + std::to_string(info.param.columns) + "x" +
@@ -82,10 +85,11 @@ INSTANTIATE_TEST_SUITE_P(Scrolling, ScrollLimit,
 TEST_F(ScrollingTest, BottomRowsOfATallMapCanBePlayed) {
   StartGame(100, 30);
   Put(99, 29, 1, 0, 7);
-  MoveTo(1000, 744);  // on the odd row 29, left half of column 99, once the view has arrived
+  MoveTo(1000, 744);
   Ticks(100);
   ASSERT_EQ(Game().ScrollX, 84);
-  ASSERT_EQ(Game().ScrollY, 18);
+  ASSERT_EQ(Game().ScrollY, 19);
+  MoveTo(1000, 696);  // on the odd row 29, left half of column 99, the lowest whole row
   Script("press left\n");
   EXPECT_TRUE(Game().Selected);
   EXPECT_EQ(Game().SelX, 99);
@@ -99,7 +103,7 @@ TEST_F(ScrollingTest, EditorLevelScrollsToItsLastRows) {
   MoveTo(500, 767);
   Ticks(50);
   EXPECT_EQ(Game().ScrollX, 0);
-  EXPECT_EQ(Game().ScrollY, 2);
+  EXPECT_EQ(Game().ScrollY, 3);
 }
 
 TEST_F(ScrollingTest, AboutSixteenStepsASecond) {

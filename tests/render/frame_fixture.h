@@ -154,6 +154,9 @@ class FrameTest : public GameTest {
     if (Game().EditMode) return;
     s.Text(std::to_string(c.Units), 14, px + (y % 2 ? 22 : 24), py + 4, tk::clWhite, false);
     s.Draw(*Art().ElementBmp[c.Element], px + 12, py + 32);
+    if (c.Life == 1 && c.Owner != 0)
+      s.Draw(*overlay::MakeLastRoundSign(), px + overlay::kLastRoundSignAt.X,
+             py + overlay::kLastRoundSignAt.Y);
     if (Game().WarnPhase > 0 && c.Life == 1 && c.Owner != 0)
       s.Draw(*Art().WarnBmp[3 - Game().WarnPhase], px + 16, py + 8);
   }

@@ -111,6 +111,8 @@ TEST_F(MapViewTest, FramesBlinkTheSignOnOwnedTilesInTheirLastRound) {
   // The round end 10 ms after a frame tick, so that every step of the blink
   // shows in a frame before the next step.
   Script("wait 10\nkey 13\n");
+  // The round end's growth and turn banner are left out: this test watches the blink.
+  Form().EndMotion();
   ASSERT_EQ(Game().WarnPhase, 3);
   ASSERT_EQ(Game().Map[2][0].Life, 1);
 

@@ -130,6 +130,7 @@ TEST_F(StatusPanelTest, PanelAndPortraitsLayOutByTheirOwnWidths) {
 
 TEST_F(StatusPanelTest, ArrowBobsOverTheSelectedTileWhereverTheViewIs) {
   StartGame(30, 20);
+  Form().Overview.Shown = false;  // its map in the panel's corner is not what this test looks at
   Put(2, 3, TCell{4, 1, 3, 1, 9});
   Game().CurrentPlayer = 1;
   Game().Selected = true;
@@ -224,7 +225,9 @@ TEST_F(StatusPanelTest, FramesFollowThePlayersHand) {
   }
   // Picking the snakes up drops the selection; they follow the pointer, and the
   // tile they came from, the only one of their element, is marked to take them back.
-  Script("press right\nmove 600 500\nwait 40\n");
+  Script("press right\n");
+  Form().EndMotion();  // the snakes' lift is animated; this test looks at what stays
+  Script("move 600 500\nwait 40\n");
   ASSERT_EQ(Game().CarryElement, 1);
   ASSERT_EQ(Game().CarryUnits, 5);
   Scene want = scene();

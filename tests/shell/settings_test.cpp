@@ -32,6 +32,8 @@ TEST(Settings, WhatCannotBeReadKeepsItsDefault) {
   custom.Volume = 40;
   custom.Mute = true;
   custom.Gamepad = false;
+  custom.EffectsVolume = 70;
+  custom.ComputerPace = Pace::Fast;
   const struct {
     const char* what;
     std::string text;
@@ -41,8 +43,8 @@ TEST(Settings, WhatCannotBeReadKeepsItsDefault) {
       {"binary junk", std::string("\x01\xff\xfe[\0zz\n=\n", 10), defaults},
       {"every value", FormatSettings(custom), custom},
       {"bad values",
-       "[players]\nplayer1 = expert\nplayer2 = \n[window]\nfullscreen = maybe\n[sound]\nvolume = 101\nmute = "
-       "1\n[input]\ngamepad = false\n",
+       "[players]\nplayer1 = expert\nplayer2 = \npace = quick\n[window]\nfullscreen = maybe\n[sound]\nvolume = 101\nmute = "
+       "1\neffects = -1\n[input]\ngamepad = false\n",
        defaults},
       {"a negative or partly numeric volume", "[sound]\nvolume = -5\nvolume = 30%\n", defaults},
       {"keys outside their section", "player1 = hard\n[sound]\nfullscreen = false\n", defaults},

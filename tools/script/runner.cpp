@@ -294,6 +294,11 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
     } else if (cmd == "replay") {
       need(2);
       Replay(line.substr(line.find(w[1])));
+    } else if (cmd == "sounds") {
+      std::string list;
+      for (const std::string& name : form_->Effects.TakePlayed())
+        list += (list.empty() ? "" : ", ") + Quote(name);
+      out_ << "{\"sounds\": [" << list << "]}\n";
     } else if (cmd == "dump") {
       out_ << DumpJson() << "\n";
     } else if (cmd == "show") {

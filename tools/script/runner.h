@@ -16,6 +16,8 @@
 //   box close, dialog close    the window is closed while the next box or dialog is open
 //   replay FILE.kgs            resume a saved game at its deal and play its commands again,
 //                              printing a `dump` line after the deal and after every command
+//   sounds                     the sound effects played since the last `sounds`, as one JSON line
+//                              (the headless backend plays none, but every one is listed)
 //   dump                       the whole game state as one JSON line
 //   show FIELD...              only the named fields of `dump`, in the order given, as one JSON line
 //                              (for example `show ScreenMode CurrentPlayer Map`)
