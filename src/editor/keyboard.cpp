@@ -7,7 +7,7 @@
 
 namespace {
 constexpr uint16_t kKeyH = 72, kKeyN = 78, kKeyS = 83, kKeyL = 76, kKeyZ = 90, kKeyY = 89, kKeyF = 70,
-                   kKeyX = 88, kKeyG = 71;
+                   kKeyX = 88, kKeyG = 71, kKeyW = 87;
 constexpr uint16_t kKeyF5 = tk::vk::F1 + 4;
 }  // namespace
 
@@ -19,6 +19,12 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   }
   if (Game.ScreenMode == 1 && Key == options::kKeyO && !Shift.Ctrl && !Shift.Alt) {
     OpenOptions();
+    return;
+  }
+  // Watching a saved game: the viewer takes its keys first.
+  if (Viewer && ViewerKey(Key, Shift)) return;
+  if (Game.ScreenMode == 1 && Key == kKeyW && !Shift.Ctrl && !Shift.Alt) {
+    WatchGameDialog();
     return;
   }
   if (Key == tk::vk::Escape) EscapeKey();

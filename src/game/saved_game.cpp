@@ -27,7 +27,9 @@ ordered_json Cell(TCellPos p) {
   return ordered_json::array({p.X, p.Y});
 }
 
-std::string CommandLine(const Played& p) {
+}  // namespace
+
+std::string EncodeCommand(const Played& p) {
   ordered_json j;
   j["player"] = p.Player;
   j["command"] = kCommandNames[int(p.Move.Kind)];
@@ -49,6 +51,8 @@ std::string CommandLine(const Played& p) {
   }
   return j.dump();
 }
+
+namespace {
 
 bool ReadCell(const json& j, const char* name, TCellPos& out) {
   const auto it = j.find(name);
@@ -190,7 +194,7 @@ std::string WriteSavedGame(const SavedGame& g) {
     out += ']';
   }
   out += "]}\n";
-  for (const Played& p : g.Record.Commands()) out += CommandLine(p) + '\n';
+  for (const Played& p : g.Record.Commands()) out += EncodeCommand(p) + '\n';
   return out;
 }
 

@@ -34,6 +34,8 @@ struct SavedGame {
 };
 
 std::string WriteSavedGame(const SavedGame& game);
+// One command as its line in a saved game (a JSON object, no newline).
+std::string EncodeCommand(const Played& played);
 
 enum class LoadError {
   None,

@@ -1,6 +1,10 @@
 #include "shell/form.h"
 
 void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
+  if (Viewer) {
+    ViewerMouseMove(X, Y, Shift);
+    return;
+  }
   if (Game.ScreenMode == 1) {
     MenuMouseMove(X, Y);
     Options.GearHover = options::GearRect(ScreenWidth(), ScreenHeight()).Contains(X, Y);
@@ -21,6 +25,10 @@ void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
 
 void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
   Advice.clear();  // advice shows until the next click or key
+  if (Viewer) {
+    ViewerMouseDown(Button, Game.MouseX, Game.MouseY);
+    return;
+  }
   // A press acts on the last recorded pointer position, never on its own.
   switch (Game.ScreenMode) {
     case 1:
