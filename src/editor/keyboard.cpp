@@ -24,7 +24,15 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   // Watching a saved game: the viewer takes its keys first.
   if (Viewer && ViewerKey(Key, Shift)) return;
   if (Game.ScreenMode == 1 && Key == kKeyW && !Shift.Ctrl && !Shift.Alt) {
-    WatchGameDialog();
+    // Opened once the key's own typed letter has gone by, or the dialog's name field would get it.
+    if (!WatchDialogTimer) {
+      WatchDialogTimer = std::make_unique<tk::Timer>(App(), 1, false);
+      WatchDialogTimer->OnTimer = [this] {
+        WatchDialogTimer->SetEnabled(false);
+        if (Game.ScreenMode == 1) WatchGameDialog();
+      };
+    }
+    WatchDialogTimer->SetEnabled(true);
     return;
   }
   if (Key == tk::vk::Escape) EscapeKey();

@@ -217,6 +217,7 @@ class TForm1 : public tk::Form {
   // render/viewer.cpp): W in the menu, Watch on "Game over".
   std::unique_ptr<TViewer> Viewer;  // set while the viewer is on screen
   std::unique_ptr<tk::Timer> ViewerTimer;
+  std::unique_ptr<tk::Timer> WatchDialogTimer;
   void WatchGameDialog();
   // A bad file is refused with the load box and changes nothing.
   bool WatchGame(const std::string& FileName);
