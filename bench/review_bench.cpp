@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,12 @@ void BM_ReviewHundredRoundsLargestLevel(benchmark::State& state) {
   ai::PlayGame(level, ai::Strength::Hard, ai::Strength::Normal, 3, &full);
   const game::History record = FirstRounds(full, 100);
   size_t turns = 0;
-  double seconds = 0;
+  double seconds = 0, cpuSeconds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();
     turns = review::ReviewGame(record).size();
+    cpuSeconds = double(std::clock() - c0) / CLOCKS_PER_SEC;
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   game::Match last = record.SetUp();
@@ -59,6 +62,7 @@ void BM_ReviewHundredRoundsLargestLevel(benchmark::State& state) {
   state.counters["rounds"] = last.Round;
   state.counters["turns"] = double(turns);
   state.counters["seconds"] = seconds;
+  state.counters["cpu_seconds"] = cpuSeconds;
 }
 BENCHMARK(BM_ReviewHundredRoundsLargestLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
