@@ -3,6 +3,7 @@
 // any point. The watched file is only ever read.
 #include "shell/viewer.h"
 
+#include <algorithm>
 #include <span>
 
 #include "game/turn_report.h"
@@ -152,6 +153,18 @@ void TForm1::MarkBetterTurn() {
   // Shown where the turn starts and the turn played was not Hard's own.
   if (!t || t->First != Viewer->Replay->Position() || t->Graded == review::Grade::Best) return;
   MarkAdvice(t->Best);
+  if (Advice.empty()) return;
+  // The view moves to the better turn when none of it is in sight, with the same limits as scrolling.
+  const auto inView = [this](const AdviceMark& m) {
+    return m.Cell.X >= Game.ScrollX && m.Cell.Y >= Game.ScrollY && m.Cell.X < Game.ScrollX + Game.ViewCols &&
+           m.Cell.Y <= Game.ScrollY + Game.ViewRows - 3;
+  };
+  if (std::any_of(Advice.begin(), Advice.end(), inView)) return;
+  const TCellPos c = Advice.front().Cell;
+  const int maxX = std::max(0, Game.MaxX - Game.ViewCols + 1),
+            maxY = std::max(0, Game.MaxY - Game.ViewRows + 3);
+  Game.ScrollX = uint16_t(std::clamp(c.X - Game.ViewCols / 2, 0, maxX));
+  Game.ScrollY = uint16_t(std::clamp(c.Y - (Game.ViewRows - 2) / 2, 0, maxY));
 }
 
 void TForm1::ViewerTimerTimer() {
