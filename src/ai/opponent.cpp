@@ -122,6 +122,30 @@ struct Searcher {
   }
 };
 
+// Hard's choice from `m`, with its value and the board it leaves when asked.
+Turn HardTurn(const game::Match& m, TRandom& random, double* value, game::Match* after) {
+  Searcher s{m.Player, kHardWeights, TurnLimits{}};
+  std::vector<Turn> turns;
+  std::vector<game::Match> boards;
+  std::vector<double> values;
+  std::vector<size_t> order;
+  s.Children(m, turns, boards, values, order);
+
+  std::vector<double> deep(turns.size(), -4 * kWin);
+  double best = -4 * kWin;
+  for (size_t k = 0; k < order.size() && k < kWidth; ++k) {
+    const size_t i = order[k];
+    double v = values[i];
+    if (!boards[i].Over && s.Nodes < kNodeBudget) v = s.Search(boards[i], kDepth - 1, best - 1e-9, 4 * kWin);
+    deep[i] = v;
+    best = std::max(best, v);
+  }
+  const size_t chosen = PickBest(deep, random);
+  if (value) *value = deep[chosen];
+  if (after) *after = std::move(boards[chosen]);
+  return turns[chosen];
+}
+
 Turn SearchTurn(const game::Match& m, bool hard, TRandom& random) {
   const uint8_t me = m.Player;
   if (!hard) {
@@ -138,23 +162,7 @@ Turn SearchTurn(const game::Match& m, bool hard, TRandom& random) {
     }
     return turns[PickBest(scores, random)];
   }
-  Searcher s{me, kHardWeights, TurnLimits{}};
-  std::vector<Turn> turns;
-  std::vector<game::Match> boards;
-  std::vector<double> values;
-  std::vector<size_t> order;
-  s.Children(m, turns, boards, values, order);
-
-  std::vector<double> deep(turns.size(), -4 * kWin);
-  double best = -4 * kWin;
-  for (size_t k = 0; k < order.size() && k < kWidth; ++k) {
-    const size_t i = order[k];
-    double v = values[i];
-    if (!boards[i].Over && s.Nodes < kNodeBudget) v = s.Search(boards[i], kDepth - 1, best - 1e-9, 4 * kWin);
-    deep[i] = v;
-    best = std::max(best, v);
-  }
-  return turns[PickBest(deep, random)];
+  return HardTurn(m, random, nullptr, nullptr);
 }
 
 }  // namespace
@@ -209,6 +217,28 @@ Plan ChooseTurn(const game::Match& match, Strength strength, TRandom& random) {
   }
   plan.push_back(Command::EndTurn());
   return plan;
+}
+
+Judgement JudgeTurn(const game::Match& start, const game::Match& after, TRandom& random) {
+  Judgement j;
+  if (start.Over || start.Carrying.Active()) return j;
+  game::Match best;
+  const Turn t = HardTurn(start, random, &j.BestValue, &best);
+  j.Best.assign(t.Moves, t.Moves + t.Count);
+  j.Best.push_back(Command::EndTurn());
+  if (after == best) {
+    j.Value = j.BestValue;
+    return j;
+  }
+  // The played turn is valued as Hard values each of its own candidates:
+  // the board after it, then the opponent's best reply.
+  if (after.Over) {
+    j.Value = Evaluate(after, start.Player, kHardWeights);
+  } else {
+    Searcher s{start.Player, kHardWeights, TurnLimits{}};
+    j.Value = s.Search(after, kDepth - 1, -4 * kWin, 4 * kWin);
+  }
+  return j;
 }
 
 Opponent::Opponent(Strength strength, uint32_t seed) : strength_(strength) {

@@ -33,6 +33,17 @@ using Plan = std::vector<game::Command>;
 // Easy and to break ties.
 Plan ChooseTurn(const game::Match& match, Strength strength, TRandom& random);
 
+// Hard's judgement of a turn played from `start` (a turn start, not over)
+// that left `after` (the match at the next turn start), by the search and
+// evaluation Hard plays with: its own turn from `start` and both values, for
+// the player to move at `start`. `random` breaks ties as Hard's does.
+struct Judgement {
+  Plan Best;  // Hard's turn, its end included
+  double BestValue = 0;
+  double Value = 0;  // of the turn played; the same as BestValue when it left Hard's board
+};
+Judgement JudgeTurn(const game::Match& start, const game::Match& after, TRandom& random);
+
 // One computer player. It plans a whole turn when its turn starts and gives
 // it out one command at a time; if the match is not what it expects (a
 // person took over, a game was loaded) it plans again from what it is shown.

@@ -7,7 +7,8 @@
 
 namespace {
 constexpr uint16_t kKeyN = 78, kKeyS = 83, kKeyL = 76, kKeyZ = 90, kKeyY = 89, kKeyF = 70, kKeyX = 88,
-                   kKeyG = 71;
+                   kKeyG = 71,
+                   kKeyW = 87;
 constexpr uint16_t kKeyF5 = tk::vk::F1 + 4;
 }  // namespace
 
@@ -22,6 +23,23 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   }
   if (Game.ScreenMode == 1 && Key == options::kKeyO && !Shift.Ctrl && !Shift.Alt) {
     OpenOptions();
+    return;
+  }
+  // Watching a saved game: the viewer's keys, and no other (the watched game is not played).
+  if (Viewer) {
+    ViewerKey(Key, Shift);
+    return;
+  }
+  if (Game.ScreenMode == 1 && Key == kKeyW && !Shift.Ctrl && !Shift.Alt) {
+    // Opened once the key's own typed letter has gone by, or the dialog's name field would get it.
+    if (!WatchDialogTimer) {
+      WatchDialogTimer = std::make_unique<tk::Timer>(App(), 1, false);
+      WatchDialogTimer->OnTimer = [this] {
+        WatchDialogTimer->SetEnabled(false);
+        if (Game.ScreenMode == 1) WatchGameDialog();
+      };
+    }
+    WatchDialogTimer->SetEnabled(true);
     return;
   }
   if (Key == tk::vk::Escape) {

@@ -28,7 +28,9 @@ ordered_json Cell(TCellPos p) {
   return ordered_json::array({p.X, p.Y});
 }
 
-std::string CommandLine(const Played& p) {
+}  // namespace
+
+std::string EncodeCommand(const Played& p) {
   ordered_json j;
   j["player"] = p.Player;
   j["command"] = kCommandNames[int(p.Move.Kind)];
@@ -50,6 +52,8 @@ std::string CommandLine(const Played& p) {
   }
   return j.dump();
 }
+
+namespace {
 
 bool ReadCell(const json& j, const char* name, TCellPos& out) {
   const auto it = j.find(name);
@@ -301,7 +305,7 @@ std::string WriteSavedGame(const SavedGame& g) {
   std::string out = head.dump();
   out.pop_back();  // the board follows in the same object
   out += ",\"board\":" + WriteBoard(g.Record.SetUp().Board) + "}\n";
-  for (const Played& p : g.Record.Commands()) out += CommandLine(p) + '\n';
+  for (const Played& p : g.Record.Commands()) out += EncodeCommand(p) + '\n';
   return out;
 }
 
@@ -318,10 +322,6 @@ std::string WriteBoard(const TMap& b) {
     out += ']';
   }
   return out + ']';
-}
-
-std::string WriteCommandLine(const Played& played) {
-  return CommandLine(played);
 }
 
 LoadError ReadCommandLine(std::string_view text, Played& out) {

@@ -34,6 +34,8 @@ struct SavedGame {
 };
 
 std::string WriteSavedGame(const SavedGame& game);
+// One command as its line in a saved game (a JSON object, no newline).
+std::string EncodeCommand(const Played& played);
 
 enum class LoadError {
   None,
@@ -58,9 +60,8 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current);
 LoadError ReadSavedGameFile(const std::string& path, SavedGame& out, Match& current);
 
 // Pieces of the encoding, for tools that speak it: a board as the first line
-// holds it, one command line (without its newline), and the reader of one.
+// holds it, and the reader of one command line (EncodeCommand writes one).
 std::string WriteBoard(const TMap& board);
-std::string WriteCommandLine(const Played& played);
 LoadError ReadCommandLine(std::string_view line, Played& out);
 
 // `text` with every byte that does not belong to a well-formed UTF-8 sequence

@@ -4,6 +4,10 @@ void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
   // The pointer takes over from the cursor.
   Cursor.Active = false;
   Device = TDevice::Mouse;
+  if (Viewer) {
+    ViewerMouseMove(X, Y, Shift);
+    return;
+  }
   if (Game.ScreenMode == 1) {
     MenuKeyFocus = false;
     MenuMouseMove(X, Y);
@@ -28,6 +32,10 @@ void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
   Device = TDevice::Mouse;
   Advice.clear();  // advice shows until the next click or key
   EndMotion();
+  if (Viewer) {
+    ViewerMouseDown(Button, Game.MouseX, Game.MouseY);
+    return;
+  }
   // A press acts on the last recorded pointer position, never on its own.
   switch (Game.ScreenMode) {
     case 1:

@@ -161,7 +161,7 @@ std::string Session::TurnMessage(size_t from, size_t to) const {
   std::string commands;
   for (size_t i = from; i < to; ++i) {
     if (i > from) commands += ',';
-    commands += game::WriteCommandLine(played[i]);
+    commands += game::EncodeCommand(played[i]);
   }
   const game::Match after = to == played.size() ? match_ : Replay(game_.Record, to);
   return "{\"type\":\"turn\",\"from\":" + std::to_string(from) +
@@ -186,7 +186,7 @@ std::string Session::LogMessage() const {
   std::string commands;
   for (const game::Played& p : game_.Record.Commands()) {
     if (!commands.empty()) commands += ',';
-    commands += game::WriteCommandLine(p);
+    commands += game::EncodeCommand(p);
   }
   return "{\"type\":\"log\",\"side\":" + std::to_string(3 - side_) + ",\"head\":" + HeadLine(game_) +
          ",\"commands\":[" + commands + "]}";
@@ -194,7 +194,7 @@ std::string Session::LogMessage() const {
 
 bool Session::Adopt(const std::string& head, const std::vector<game::Played>& commands) {
   std::string text = head + '\n';
-  for (const game::Played& p : commands) text += game::WriteCommandLine(p) + '\n';
+  for (const game::Played& p : commands) text += game::EncodeCommand(p) + '\n';
   game::SavedGame g;
   game::Match m;
   if (game::ReadSavedGame(text, g, m) != game::LoadError::None) return false;

@@ -25,6 +25,7 @@ void TForm1::FrameTimerTimer() {
       break;
     case 4:
       DrawMapView();
+      DrawViewer();
       break;
     case options::kScreenMode:
       DrawOptions();

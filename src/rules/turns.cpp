@@ -69,6 +69,11 @@ void TForm1::Gewonnen(uint8_t Winner) {
       break;
   }
   const std::string text = Winner == 0 ? texts::kNobodyWins : "Player " + std::to_string(Winner) + " wins!";
-  Ask(text, texts::kGameOver, tk::Buttons::Ok, false, ResultsPicture());
+  // Watch (W) shows the game just played again, from its deal.
+  if (Ask(text, texts::kGameOver, tk::Buttons::Ok, false, WithReviewLines(ResultsPicture()),
+          {texts::kWatch, 'W'}) == tk::ModalResult::Extra) {
+    WatchJustPlayed();
+    return;
+  }
   BackToMenue();
 }

@@ -82,8 +82,12 @@ void TForm1::ShowAdvice() {
   // Its own generator: asking for advice must not change the game's draws.
   TRandom random;
   random.Seed(GameSeed);
+  MarkAdvice(ai::ChooseTurn(MatchFromGame(), ai::Strength::Hard, random));
+}
+
+void TForm1::MarkAdvice(const ai::Plan& plan) {
   Advice.clear();
-  for (const game::Command& c : ai::ChooseTurn(MatchFromGame(), ai::Strength::Hard, random)) {
+  for (const game::Command& c : plan) {
     switch (c.Kind) {
       case game::CommandKind::Attack:
       case game::CommandKind::Exchange:

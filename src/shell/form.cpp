@@ -72,8 +72,8 @@ int TForm1::ScreenHeight() {
 }
 
 tk::ModalResult TForm1::Ask(const std::string& text, const char* caption, tk::Buttons buttons,
-                            bool enterAnswersNo, tk::BoxPicture picture) {
-  return App().MessageBox(text, caption, buttons, enterAnswersNo, std::move(picture));
+                            bool enterAnswersNo, tk::BoxPicture picture, tk::BoxButton extra) {
+  return App().MessageBox(text, caption, buttons, enterAnswersNo, std::move(picture), std::move(extra));
 }
 
 void TForm1::GrafikModus() {

@@ -22,6 +22,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "shell/viewer.h"
 #include "toolkit/app.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
@@ -59,6 +60,8 @@ inline constexpr const char* kGameSaveFailed = "Game could not be saved.";
 inline constexpr const char* kLeaveUnsaved = "Game could not be saved. Leave it without saving?";
 inline constexpr int kAutosavesKept = 5;
 inline constexpr const char* kGameOverwrite = "Saved game will be overwritten. Continue?";
+inline constexpr const char* kWatchGameTitle = "Watch game";
+inline constexpr const char* kWatch = "Watch";
 // Names and ideas of the levels in a folder, beside them.
 inline constexpr const char* kLevelIndexFile = "levels.ini";
 inline constexpr const char* kFontFile = "pf_arma_five.ttf";
@@ -197,7 +200,7 @@ class TForm1 : public tk::Form {
   void EndTurnShown(const game::Events& events);
   void ShowRoundEvents(const game::Events& events);
   // A game is being played (not the editor, not a menu).
-  bool InGame() const { return Game.ScreenMode == 4 && !Game.EditMode; }
+  bool InGame() const { return Game.ScreenMode == 4 && !Game.EditMode && !Viewer; }
   // Undo and redo within the turn (rules/undo.cpp).
   void UndoStep();
   void RedoStep();
@@ -206,6 +209,8 @@ class TForm1 : public tk::Form {
   // file kept, when it fails.
   bool SaveGame(const std::string& FileName);
   void SaveGameAs();  // Ctrl+S in a game
+  // The game in progress as a saved game holds it.
+  game::SavedGame SavedFromGame() const;
   // The game in progress is saved before it is left, as a new autosave named
   // with its level and the time (the newest kAutosavesKept are kept). False
   // when it could not be written; `quiet` says so on stderr (the window is closing).
@@ -230,6 +235,31 @@ class TForm1 : public tk::Form {
   void StartComputerTurn();
   void ComputerTimerTimer();
   void ShowAdvice();
+  // Marks a turn on the map as the advice shows it.
+  void MarkAdvice(const ai::Plan& plan);
+
+  // Watching a saved game again (shell/viewer.cpp, input/viewer.cpp,
+  // render/viewer.cpp): W in the menu, Watch on "Game over".
+  std::unique_ptr<TViewer> Viewer;  // set while the viewer is on screen
+  std::unique_ptr<tk::Timer> ViewerTimer;
+  std::unique_ptr<tk::Timer> WatchDialogTimer;
+  void WatchGameDialog();
+  // A bad file is refused with the load box and changes nothing.
+  bool WatchGame(const std::string& FileName);
+  void WatchSaved(game::SavedGame saved, const std::string& FileName);
+  // From "Game over": the game in GameRecord.
+  void WatchJustPlayed();
+  // Shows the match after the first `position` commands.
+  void ViewerShow(size_t position);
+  void MarkBetterTurn();
+  void ViewerTimerTimer();
+  bool ViewerKey(uint16_t Key, tk::ShiftState Shift);
+  void ViewerMouseDown(tk::MouseButton Button, int X, int Y);
+  void ViewerMouseMove(int X, int Y, tk::ShiftState Shift);
+  void LeaveViewer();
+  // A new game from the position on show, with the players the options set.
+  void PlayFromHere();
+  void DrawViewer();
 
   // Grid helpers on the current state.
   TPixel TileOrigin(int x, int y) const;
@@ -265,7 +295,7 @@ class TForm1 : public tk::Form {
   // `enterAnswersNo` for questions whose Yes throws work away: Enter answers No.
   // `picture` is drawn under the text (the results under "Game over").
   tk::ModalResult Ask(const std::string& text, const char* caption, tk::Buttons buttons,
-                      bool enterAnswersNo = false, tk::BoxPicture picture = {});
+                      bool enterAnswersNo = false, tk::BoxPicture picture = {}, tk::BoxButton extra = {});
 
   // Playing comfort (render/overlays.cpp, render/turn_report.cpp).
   std::optional<TCellPos> SelectedCell() const;
@@ -282,6 +312,9 @@ class TForm1 : public tk::Form {
   void DrawLevelPreview(tk::Canvas& canvas, const tk::Rect& area, const std::string& path);
   // The charts and key numbers under "Game over" (render/results.cpp).
   tk::BoxPicture ResultsPicture() const;
+  // The same with a line per person under it: Hard's review of their turns,
+  // worked out while the box is open (render/viewer.cpp).
+  tk::BoxPicture WithReviewLines(tk::BoxPicture picture) const;
   std::unique_ptr<tk::Bitmap> DrawLevelGrid(const level::LevelData& level, int maxWidth, int maxHeight);
 
   // tk::Form

@@ -16,6 +16,12 @@
 #include "toolkit/platform.h"
 
 bool TForm1::SaveGame(const std::string& FileName) {
+  const std::string text = game::WriteSavedGame(SavedFromGame());
+  return level::WriteFileAtomically(
+      FileName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+game::SavedGame TForm1::SavedFromGame() const {
   game::SavedGame saved;
   saved.LevelName = GameLevelName;
   const TCellPos start1{Game.Start1X, Game.Start1Y}, start2{Game.Start2X, Game.Start2Y};
@@ -23,9 +29,7 @@ bool TForm1::SaveGame(const std::string& FileName) {
   saved.Seed = GameSeed;
   saved.Draws = GameDraws;
   saved.Record = GameRecord;
-  const std::string text = game::WriteSavedGame(saved);
-  return level::WriteFileAtomically(
-      FileName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  return saved;
 }
 
 void TForm1::SaveGameAs() {

@@ -259,7 +259,7 @@ bool Application::RunModal(Modal& modal) {
 }
 
 ModalResult Application::MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
-                                    bool enterAnswersNo, BoxPicture picture) {
+                                    bool enterAnswersNo, BoxPicture picture, BoxButton extra) {
   ModalRequest request;
   request.Type = ModalRequest::Kind::MessageBox;
   request.Text = text;
@@ -269,7 +269,7 @@ ModalResult Application::MessageBox(const std::string& text, const std::string& 
     if (answer->HoldMs) AdvanceBy(answer->HoldMs);
     return answer->Result;
   }
-  MessageBoxModal box(text, caption, buttons, enterAnswersNo, std::move(picture));
+  MessageBoxModal box(text, caption, buttons, enterAnswersNo, std::move(picture), std::move(extra));
   if (!RunModal(box)) return buttons == Buttons::YesNo ? ModalResult::No : ModalResult::Ok;
   return box.Result();
 }

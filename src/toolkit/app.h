@@ -22,6 +22,13 @@ class FileDialog;
 
 // A picture a message box shows under its text: its size, and what draws it
 // into the area it is given.
+// A button a message box carries beside its own, at its right edge, with a
+// key of its own; it answers ModalResult::Extra. Esc and Enter keep their answers.
+struct BoxButton {
+  std::string Label;
+  uint16_t Key = 0;
+};
+
 struct BoxPicture {
   int Width = 0, Height = 0;
   std::function<void(Canvas& canvas, const Rect& area)> Paint;
@@ -75,7 +82,7 @@ class Application {
   // `enterAnswersNo`: Enter answers No (for questions whose Yes loses work).
   // `picture`: drawn under the text (the results under "Game over").
   ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
-                         bool enterAnswersNo = false, BoxPicture picture = {});
+                         bool enterAnswersNo = false, BoxPicture picture = {}, BoxButton extra = {});
   bool ExecuteFileDialog(FileDialog& dialog);
 
   // The window as the user sees it: the form's frame, its controls, any modal.

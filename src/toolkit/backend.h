@@ -13,7 +13,8 @@ struct SDL_Surface;
 
 namespace tk {
 
-enum class ModalResult { None, Ok, Cancel, Yes, No };
+// Extra: the box's added button (a message box may carry one beside its own).
+enum class ModalResult { None, Ok, Cancel, Yes, No, Extra };
 enum class Buttons { Ok, YesNo };
 
 // A modal question the application is about to show.

@@ -10,13 +10,18 @@
 namespace tk {
 
 MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo,
-                                 BoxPicture picture)
+                                 BoxPicture picture, BoxButton extra)
     : text_(std::move(text)), caption_(std::move(caption)), picture_(std::move(picture)) {
   if (buttons == Buttons::YesNo) {
     buttons_ = {{"Yes", ModalResult::Yes, {}}, {"No", ModalResult::No, {}}};
     if (enterAnswersNo) defaultButton_ = 1;
   } else {
     buttons_ = {{"OK", ModalResult::Ok, {}}};
+  }
+  own_ = buttons_.size();
+  if (!extra.Label.empty()) {
+    buttons_.push_back({std::move(extra.Label), ModalResult::Extra, {}});
+    extraKey_ = extra.Key;
   }
 }
 
@@ -58,13 +63,19 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   }
 
   const int buttonWidth = 120, buttonHeight = 44, gap = 28;
-  const int total = int(buttons_.size()) * buttonWidth + (int(buttons_.size()) - 1) * gap;
+  const int total = int(own_) * buttonWidth + (int(own_) - 1) * gap;
   int x = left + width / 2 - total / 2;
   const int y = top + height - buttonHeight - 18;
-  for (size_t i = 0; i < buttons_.size(); ++i) {
+  for (size_t i = 0; i < own_; ++i) {
     buttons_[i].Area = Rect{x, y, x + buttonWidth, y + buttonHeight};
     style::Button(canvas, buttons_[i].Area, buttons_[i].Label, int(i) == hover_);
     x += buttonWidth + gap;
+  }
+  // An extra button sits at the right edge: the box's own stay where they always were.
+  if (buttons_.size() > own_) {
+    const int extraX = left + width - buttonWidth - 18;
+    buttons_[own_].Area = Rect{extraX, y, extraX + buttonWidth, y + buttonHeight};
+    style::Button(canvas, buttons_[own_].Area, buttons_[own_].Label, int(own_) == hover_);
   }
 }
 
@@ -89,10 +100,12 @@ void MessageBoxModal::HandleEvent(const Event& event) {
         // A pointer that happens to rest on Yes does not make Enter lose work.
         const int chosen = defaultButton_ == 0 ? hover_ : keyChoice_;
         result_ = buttons_[chosen >= 0 ? chosen : defaultButton_].Result;
-      } else if (buttons_.size() == 2 && (event.Key == 'Y' || event.Key == 'N')) {
+      } else if (extraKey_ != 0 && event.Key == extraKey_) {
+        result_ = ModalResult::Extra;
+      } else if (own_ == 2 && (event.Key == 'Y' || event.Key == 'N')) {
         result_ = event.Key == 'Y' ? ModalResult::Yes : ModalResult::No;
       } else if (event.Key == vk::Escape) {
-        result_ = buttons_.back().Result;  // No, or OK when it is the only button
+        result_ = buttons_[own_ - 1].Result;  // No, or OK when it is the only button
       } else if (event.Key == vk::Left || event.Key == vk::Right || event.Key == vk::Tab) {
         hover_ = keyChoice_ = (hover_ + 1) % int(buttons_.size());
       }

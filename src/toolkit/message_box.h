@@ -17,7 +17,7 @@ class MessageBoxModal : public Modal {
   // No and only a click or Y answers Yes.
   // `picture`: drawn under the text, the box growing to hold it.
   MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo = false,
-                  BoxPicture picture = {});
+                  BoxPicture picture = {}, BoxButton extra = {});
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
   bool Done() const override { return result_ != ModalResult::None; }
@@ -33,6 +33,8 @@ class MessageBoxModal : public Modal {
   std::string caption_;
   BoxPicture picture_;
   std::vector<Button> buttons_;
+  size_t own_ = 0;  // the box's own buttons come first; an extra one after them
+  uint16_t extraKey_ = 0;
   int hover_ = -1;
   int defaultButton_ = 0;
   int keyChoice_ = -1;  // the button chosen with Tab or the arrows

@@ -58,6 +58,15 @@ uint16_t VirtualKeyFromSdl(int32_t key) {
     case SDLK_LALT:
     case SDLK_RALT:
       return vk::Menu;
+    case SDLK_KP_PLUS:
+      return vk::Add;
+    case SDLK_KP_MINUS:
+      return vk::Subtract;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:  // the plus key's own, unshifted
+      return vk::OemPlus;
+    case SDLK_MINUS:
+      return vk::OemMinus;
     default:
       return 0;
   }

@@ -54,6 +54,8 @@ namespace vk {
 inline constexpr uint16_t Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27,
                           Space = 32, Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38,
                           Right = 39, Down = 40, Delete = 46, Numpad0 = 96, F1 = 112;
+// Plus and minus on the keypad and on the main row.
+inline constexpr uint16_t Add = 107, Subtract = 109, OemPlus = 187, OemMinus = 189;
 }  // namespace vk
 
 }  // namespace tk

@@ -67,6 +67,8 @@ const char* ResultName(tk::ModalResult r) {
       return "no";
     case tk::ModalResult::Ok:
       return "ok";
+    case tk::ModalResult::Extra:
+      return "extra";
     case tk::ModalResult::Cancel:
       return "cancel";
     default:
@@ -246,6 +248,8 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
         a.Result = tk::ModalResult::Ok;
       else if (w[1] == "close")
         a.Result = tk::ModalResult::None;  // the window closes while the box is open
+      else if (w[1] == "extra")
+        a.Result = tk::ModalResult::Extra;
       else
         throw ScriptError("unknown box answer \"" + w[1] + "\"");
       if (w.size() >= 4 && w[2] == "hold") a.HoldMs = tk::Millis(Number(w[3], 0, 100000000));
