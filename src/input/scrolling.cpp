@@ -83,5 +83,6 @@ void TForm1::FollowCursor() {
   while (x < Game.ScrollX && Game.ScrollX > 0) --Game.ScrollX;
   while (x > Game.ScrollX + Game.ViewCols - 1 && CanScrollRight(Game)) ++Game.ScrollX;
   while (y < Game.ScrollY && Game.ScrollY > 0) --Game.ScrollY;
-  while (y > Game.ScrollY + Game.ViewRows - 3 && CanScrollDown(Game)) ++Game.ScrollY;
+  // The cursor's row whole: the lowest row drawn whole is ViewRows - 4 below the top.
+  while (y > Game.ScrollY + Game.ViewRows - 4 && CanScrollDown(Game)) ++Game.ScrollY;
 }

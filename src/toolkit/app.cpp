@@ -265,6 +265,7 @@ ModalResult Application::MessageBox(const std::string& text, const std::string& 
   request.Text = text;
   request.Caption = caption;
   request.ButtonSet = buttons;
+  request.ExtraButton = extra.Label;
   if (auto answer = backend_.Answer(request)) {
     if (answer->HoldMs) AdvanceBy(answer->HoldMs);
     return answer->Result;

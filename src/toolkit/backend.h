@@ -23,7 +23,8 @@ struct ModalRequest {
   std::string Text;     // message box text
   std::string Caption;  // message box caption, or dialog title
   Buttons ButtonSet = Buttons::Ok;
-  std::string InitialDir;  // dialogs
+  std::string ExtraButton;  // message box: the added button's text, if it has one
+  std::string InitialDir;   // dialogs
   std::string DefaultExt;  // dialogs, e.g. "gjl"
 };
 

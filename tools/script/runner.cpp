@@ -125,7 +125,9 @@ tk::ModalAnswer ScriptRunner::AnswerModal(const tk::ModalRequest& request) {
     return answer;
   }
   // Mended: an answer the box has no button for (OK on a Yes/No question) was taken silently as No.
-  if (box && (answer.Result == tk::ModalResult::Ok) != (request.ButtonSet != tk::Buttons::YesNo)) {
+  const bool extra = answer.Result == tk::ModalResult::Extra;
+  if (box && (extra ? request.ExtraButton.empty()
+                    : (answer.Result == tk::ModalResult::Ok) != (request.ButtonSet != tk::Buttons::YesNo))) {
     throw ScriptError(std::string("the box ") + Quote(request.Text) + " has no button \"" +
                       ResultName(answer.Result) + "\"");
   }
