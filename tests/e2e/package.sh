@@ -19,7 +19,7 @@ dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the package declares no de
 apt_get install "$deb" >"$E2E_WORK/apt.log" 2>&1 || fail "apt install failed: $(tail -n 20 "$E2E_WORK/apt.log")"
 installed=1
 remove() { [ -n "${installed:-}" ] && apt_get remove brovak-kessarine >/dev/null 2>&1 || true; }
-trap 'remove; e2e_cleanup' EXIT
+trap 'E2E_STATUS=$?; remove; e2e_cleanup' EXIT
 [ -x /usr/bin/brovak-kessarine ] || fail "no /usr/bin/brovak-kessarine"
 [ -f /usr/share/applications/brovak-kessarine.desktop ] || fail "no menu entry"
 
