@@ -50,6 +50,29 @@ inline std::string ScratchFolder() {
   return pattern;
 }
 
+// A scratch folder for the whole run, removed when the target exits.
+inline const std::string& RunScratchFolder() {
+  static const std::string folder = [] {
+    std::string f = ScratchFolder();
+    // A copy that outlives the statics: the folder goes after them, at exit.
+    static const std::string* const gone = new std::string(f);
+    std::atexit([] { std::filesystem::remove_all(*gone); });
+    return f;
+  }();
+  return folder;
+}
+
+// Writes `size` bytes to `path`, or stops the run loudly.
+inline void WriteScratchFile(const std::string& path, const void* data, size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    std::fprintf(stderr, "fuzz: cannot write the scratch file %s\n", path.c_str());
+    std::abort();
+  }
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
 // Runs in a copy of the game folder inside `scratch`, with the program placed
 // there so that its data is found beside it: whatever a session saves over,
 // the real game folder stays as it was. The programs themselves are not

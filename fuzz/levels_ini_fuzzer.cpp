@@ -18,20 +18,10 @@ namespace {
   std::abort();
 }
 
-void Write(const std::string& path, const void* data, size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) Broken("cannot write the scratch file");
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-}
-
 // A scratch folder with one small level, "a.gjl".
 const std::string& Scratch() {
   static const std::string folder = [] {
-    std::string f = fuzz::ScratchFolder();
-    // A copy that outlives the statics: the folder goes after them, at exit.
-    static const std::string* const gone = new std::string(f);
-    std::atexit([] { std::filesystem::remove_all(*gone); });
+    const std::string f = fuzz::RunScratchFolder();
     level::LevelData l;
     l.MaxX = 4;
     l.MaxY = 3;
@@ -39,7 +29,7 @@ const std::string& Scratch() {
     l.Start2X = 4;
     l.Start2Y = 3;
     const std::vector<uint8_t> bytes = level::EncodeLevel(l);
-    Write(f + "/a.gjl", bytes.data(), bytes.size());
+    fuzz::WriteScratchFile(f + "/a.gjl", bytes.data(), bytes.size());
     return f;
   }();
   return folder;
@@ -48,7 +38,7 @@ const std::string& Scratch() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Write(Scratch() + "/levels.ini", data, size);
+  fuzz::WriteScratchFile(Scratch() + "/levels.ini", data, size);
   const LevelInfo info = ReadLevelInfo(Scratch() + "/a.gjl");
   if (!info.IsLevel || info.TooLarge || info.Level.MaxX != 4 || info.Level.MaxY != 3)
     Broken("the level beside levels.ini no longer previews as itself");

@@ -25,7 +25,8 @@ game::SavedGame SmallGame() {
   g.LevelName = "fuzz.gjl";
   g.LevelBytes = {3, 0, 2, 0, 0, 0, 0, 0, 3, 0, 2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3};
   level::LevelData data;
-  if (level::DecodeLevel(g.LevelBytes, data) != level::DecodeError::None) Broken("the fixture level is damaged");
+  if (level::DecodeLevel(g.LevelBytes, data) != level::DecodeError::None)
+    Broken("the fixture level is damaged");
   TRandom deal;
   deal.Seed(1);
   g.Record.Reset(game::SetUp(data, deal));

@@ -11,17 +11,9 @@
 
 #include "ai/headless_game.h"
 #include "map/level_io.h"
+#include "support/shipped_level.h"
 
 namespace {
-
-level::LevelData ShippedLevel(int n) {
-  std::vector<uint8_t> bytes;
-  level::LevelData level;
-  const std::string path = std::string(KESSARINE_GAME_DIR) + "/Level/Level" + std::to_string(n) + ".gjl";
-  EXPECT_TRUE(level::ReadLevelFile(path, bytes)) << path;
-  EXPECT_EQ(level::DecodeLevel(bytes, level), level::DecodeError::None) << path;
-  return level;
-}
 
 bool Listed(const game::Match& m, const game::Command& c) {
   const std::vector<game::Command> legal = game::LegalCommands(m);

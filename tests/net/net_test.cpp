@@ -13,6 +13,7 @@
 #include "net/invite.h"
 #include "net/secure_channel.h"
 #include "net/session.h"
+#include "support/shipped_level.h"
 
 namespace {
 
@@ -147,11 +148,7 @@ TEST(SecureChannelTest, TamperedReplayedAndEarlyPacketsAreDroppedAndTheGameGoesO
 
 game::SavedGame NewGame(int levelNumber, uint32_t seed) {
   game::SavedGame g;
-  const std::string path =
-      std::string(KESSARINE_GAME_DIR) + "/Level/Level" + std::to_string(levelNumber) + ".gjl";
-  EXPECT_TRUE(level::ReadLevelFile(path, g.LevelBytes)) << path;
-  level::LevelData data;
-  EXPECT_EQ(level::DecodeLevel(g.LevelBytes, data), level::DecodeError::None);
+  const level::LevelData data = ShippedLevel(levelNumber, &g.LevelBytes);
   TRandom deal;
   deal.Seed(seed);
   g.LevelName = "Level" + std::to_string(levelNumber) + ".gjl";

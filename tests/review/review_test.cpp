@@ -12,19 +12,11 @@
 #include "game/saved_game.h"
 #include "map/level_io.h"
 #include "review/replay.h"
+#include "support/shipped_level.h"
 
 namespace {
 
 using game::Command;
-
-level::LevelData ShippedLevel(int n) {
-  std::vector<uint8_t> bytes;
-  level::LevelData level;
-  const std::string path = std::string(KESSARINE_GAME_DIR) + "/Level/Level" + std::to_string(n) + ".gjl";
-  EXPECT_TRUE(level::ReadLevelFile(path, bytes)) << path;
-  EXPECT_EQ(level::DecodeLevel(bytes, level), level::DecodeError::None) << path;
-  return level;
-}
 
 // A random game of everything the rules allow (pick-ups, put-backs, drops,
 // exchanges), recorded as a saved game records it, with the match at every

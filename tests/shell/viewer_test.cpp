@@ -13,6 +13,7 @@
 #include "game/saved_game.h"
 #include "map/level_io.h"
 #include "support/game_fixture.h"
+#include "support/shipped_level.h"
 
 namespace {
 
@@ -32,12 +33,8 @@ class ViewerTest : public GameTest {
   // A Hard-against-Easy game on a shipped level, written as a saved game;
   // `matches` gets the match after every command.
   std::string WriteGame(int levelNumber, std::vector<game::Match>& matches, int rounds = 1000) {
-    const std::string levelPath =
-        std::string(KESSARINE_GAME_DIR) + "/Level/Level" + std::to_string(levelNumber) + ".gjl";
     game::SavedGame saved;
-    level::LevelData level;
-    EXPECT_TRUE(level::ReadLevelFile(levelPath, saved.LevelBytes));
-    EXPECT_EQ(level::DecodeLevel(saved.LevelBytes, level), level::DecodeError::None);
+    const level::LevelData level = ShippedLevel(levelNumber, &saved.LevelBytes);
     saved.LevelName = "Level" + std::to_string(levelNumber) + ".gjl";
     saved.Seed = 5;
     game::History full;
