@@ -81,6 +81,7 @@ void TForm1::GrafikModus() {
   // leaves the screen at the desktop's own size. Full screen or a window, as
   // the command line or the settings say.
   App().GetBackend().ChangeDisplayMode(1024, 768);
+  App().GetBackend().SetSharpScaling(Settings.SharpScaling);
   App().GetBackend().SetFullscreen(FullscreenOverride.value_or(Settings.Fullscreen));
 }
 

@@ -51,6 +51,8 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     s.ComputerPace = ParsePace(word).value_or(defaults.ComputerPace);
   } else if (sec == "window" && key == "fullscreen") {
     s.Fullscreen = ParseBool(word).value_or(defaults.Fullscreen);
+  } else if (sec == "window" && key == "scaling") {
+    s.SharpScaling = word == "sharp" ? true : word == "smooth" ? false : defaults.SharpScaling;
   } else if (sec == "sound" && key == "volume") {
     s.Volume = ParseVolume(word).value_or(defaults.Volume);
   } else if (sec == "sound" && key == "effects") {
@@ -93,6 +95,7 @@ std::string FormatSettings(const TSettings& s) {
   text += std::string("pace = ") + kPaceNames[size_t(s.ComputerPace) % kPaceNames.size()] + "\n";
   text += "\n[window]\n";
   text += std::string("fullscreen = ") + flag(s.Fullscreen) + "\n";
+  text += std::string("scaling = ") + (s.SharpScaling ? "sharp" : "smooth") + "\n";
   text += "\n[sound]\n";
   text += "volume = " + std::to_string(s.Volume) + "\n";
   text += std::string("mute = ") + flag(s.Mute) + "\n";

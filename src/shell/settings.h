@@ -3,7 +3,7 @@
 //
 //   [players]  player1 = human|easy|normal|hard, player2 = the same,
 //              pace = slow|normal|fast (the computer's time a command)
-//   [window]   fullscreen = true|false
+//   [window]   fullscreen = true|false, scaling = sharp|smooth
 //   [sound]    volume = 0..100, mute = true|false, effects = 0..100
 //   [input]    gamepad = on|off
 //
@@ -34,6 +34,7 @@ struct TSettings {
   std::array<PlayerKind, 2> Players{PlayerKind::Human, PlayerKind::Human};  // [player - 1]
   Pace ComputerPace = Pace::Normal;
   bool Fullscreen = true;
+  bool SharpScaling = true;        // [window] scaling = sharp|smooth
   int Volume = kMaxVolume;         // percent
   bool Mute = false;               // silences the music and the effects
   int EffectsVolume = kMaxVolume;  // percent

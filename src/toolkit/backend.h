@@ -25,7 +25,7 @@ struct ModalRequest {
   Buttons ButtonSet = Buttons::Ok;
   std::string ExtraButton;  // message box: the added button's text, if it has one
   std::string InitialDir;   // dialogs
-  std::string DefaultExt;  // dialogs, e.g. "gjl"
+  std::string DefaultExt;   // dialogs, e.g. "gjl"
 };
 
 // A scripted answer: for a box the button, for a dialog the chosen path (or
@@ -54,6 +54,10 @@ class Backend {
   // Full screen, or a resizable window that shows the same frame letterboxed.
   virtual void SetFullscreen(bool on) { fullscreen_ = on; }
   bool Fullscreen() const { return fullscreen_; }
+  // Sharp: the frame scaled by nearest neighbour, by a whole factor where the
+  // window is large enough; smooth: filtered to fill the window.
+  virtual void SetSharpScaling(bool on) { sharp_ = on; }
+  bool SharpScaling() const { return sharp_; }
   virtual void Present(SDL_Surface* frame) = 0;
   // Answers a modal question without drawing it, or nullopt to run it on screen.
   virtual std::optional<ModalAnswer> Answer(const ModalRequest&) { return std::nullopt; }
@@ -64,6 +68,7 @@ class Backend {
 
  protected:
   bool fullscreen_ = true;
+  bool sharp_ = true;
 };
 
 }  // namespace tk

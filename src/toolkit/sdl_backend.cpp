@@ -160,6 +160,9 @@ bool FellBackToInvisibleDriver() {
   return true;
 }
 
+// The smallest window: the frame at about three quarters of its size.
+constexpr Point kMinimumWindow{800, 600};
+
 }  // namespace
 
 SdlBackend::SdlBackend(const char* title) {
@@ -204,6 +207,8 @@ SdlBackend::SdlBackend(const char* title) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) throw Error(std::string("The window cannot be drawn: ") + SDL_GetError());
+  // A window smaller than this shrinks the frame past reading.
+  SDL_SetWindowMinimumSize(window_, kMinimumWindow.X, kMinimumWindow.Y);
   SDL_StartTextInput();
   // A game without controllers still runs.
   pads_.Start();
@@ -256,8 +261,24 @@ void SdlBackend::SetFullscreen(bool on) {
   Redraw();
 }
 
+void SdlBackend::SetSharpScaling(bool on) {
+  sharp_ = on;
+  if (texture_) SDL_SetTextureScaleMode(texture_, on ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  Redraw();
+}
+
 void SdlBackend::Redraw() {
   if (!texture_) return;
+  // Whole factors only where the window holds the frame at least once: a
+  // smaller window scales it down as before.
+  int w = 0, h = 0, lw = 0, lh = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+  const int integer = sharp_ && lw > 0 && w >= lw && h >= lh;
+  if (integer != integerScale_) {
+    SDL_RenderSetIntegerScale(renderer_, integer ? SDL_TRUE : SDL_FALSE);
+    integerScale_ = integer;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -352,6 +373,7 @@ void SdlBackend::Present(SDL_Surface* frame) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h);
     textureSize_ = Point{frame->w, frame->h};
+    if (texture_) SDL_SetTextureScaleMode(texture_, sharp_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
   if (!texture_) return;
   SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);

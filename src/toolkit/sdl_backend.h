@@ -28,6 +28,7 @@ class SdlBackend : public Backend {
   void Present(SDL_Surface* frame) override;
   std::string ClipboardText() override;
   void SetFullscreen(bool on) override;
+  void SetSharpScaling(bool on) override;
 
  private:
   bool Translate(const void* sdlEvent, Event& event);
@@ -37,6 +38,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  int integerScale_ = -1;  // whether the renderer scales by whole factors now (-1: not yet set)
   Point textureSize_;
   Point screen_;
   bool shown_ = false;

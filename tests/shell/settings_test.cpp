@@ -29,6 +29,7 @@ TEST(Settings, WhatCannotBeReadKeepsItsDefault) {
   TSettings custom;
   custom.Players = {PlayerKind::Hard, PlayerKind::Easy};
   custom.Fullscreen = false;
+  custom.SharpScaling = false;
   custom.Volume = 40;
   custom.Mute = true;
   custom.Gamepad = false;
@@ -43,7 +44,8 @@ TEST(Settings, WhatCannotBeReadKeepsItsDefault) {
       {"binary junk", std::string("\x01\xff\xfe[\0zz\n=\n", 10), defaults},
       {"every value", FormatSettings(custom), custom},
       {"bad values",
-       "[players]\nplayer1 = expert\nplayer2 = \npace = quick\n[window]\nfullscreen = maybe\n[sound]\nvolume = 101\nmute = "
+       "[players]\nplayer1 = expert\nplayer2 = \npace = quick\n[window]\nfullscreen = maybe\nscaling = "
+       "blurry\n[sound]\nvolume = 101\nmute = "
        "1\neffects = -1\n[input]\ngamepad = false\n",
        defaults},
       {"a negative or partly numeric volume", "[sound]\nvolume = -5\nvolume = 30%\n", defaults},
