@@ -29,11 +29,7 @@ game::History FirstRounds(const game::History& record, int rounds) {
   out.Reset(m);
   for (const game::Played& p : record.Commands()) {
     if (m.Round > rounds || m.Over) break;
-    game::Match before;
-    before.Player = m.Player;
-    if (p.Move.Kind != game::CommandKind::EndTurn) before = m;
-    game::Apply(m, p.Move, nullptr);
-    out.Record(std::move(before), p.Move);
+    out.Play(m, p.Move);
   }
   return out;
 }

@@ -43,15 +43,10 @@ GameResult PlaySides(game::Match m, Side& p1, Side& p2, game::History* record) {
       return result;
     }
     if (record) {
-      game::Match before;
-      if (c->Kind == game::CommandKind::EndTurn) {
-        before.Player = m.Player;
-      } else {
-        before = m;
-      }
-      record->Record(std::move(before), *c);
+      record->Play(m, *c);
+    } else {
+      game::Apply(m, *c, nullptr);
     }
-    game::Apply(m, *c, nullptr);
   }
   result.Winner = m.Over ? m.Winner : 0;
   result.RoundLimit = !m.Over;

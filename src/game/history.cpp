@@ -26,6 +26,18 @@ void History::Record(Match before, const Command& command, bool isRedo) {
   }
 }
 
+void History::Play(Match& match, const Command& command) {
+  if (command.Kind == CommandKind::EndTurn) {
+    const uint8_t player = match.Player;
+    Apply(match, command, nullptr);
+    RecordWithoutUndo(player, command);
+    return;
+  }
+  Match before = match;
+  Apply(match, command, nullptr);
+  Record(std::move(before), command);
+}
+
 void History::RecordWithoutUndo(uint8_t player, const Command& command) {
   played_.push_back({player, command});
   before_.clear();

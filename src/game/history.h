@@ -30,6 +30,9 @@ class History {
   // end of turn only its Player is read). A command that is not a redo drops
   // the redo steps.
   void Record(Match before, const Command& command, bool isRedo = false);
+  // Plays `command` (legal there) on `match` and records it: a command of a
+  // turn keeps the match before it as its undo step, an end of turn none.
+  void Play(Match& match, const Command& command);
   // Records `command`, played by `player`, as one that cannot be taken back
   // (nor anything before it): a saved game's commands before its last undo steps.
   void RecordWithoutUndo(uint8_t player, const Command& command);

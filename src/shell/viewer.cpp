@@ -205,12 +205,7 @@ void TForm1::PlayFromHere() {
   game::Match m = Viewer->Saved.Record.SetUp();
   saved.Record.Reset(m);
   for (size_t i = 0; i < r.Position(); ++i) {
-    const game::Command& c = r.Commands()[i].Move;
-    game::Match before;
-    before.Player = m.Player;
-    if (c.Kind != game::CommandKind::EndTurn) before = m;
-    game::Apply(m, c, nullptr);
-    saved.Record.Record(std::move(before), c);
+    saved.Record.Play(m, r.Commands()[i].Move);
   }
   if (ViewerTimer) ViewerTimer->SetEnabled(false);
   Viewer.reset();

@@ -39,11 +39,7 @@ RandomGame PlayRandom(const level::LevelData& level, uint32_t seed, int rounds) 
     // Ending the turn a quarter of the time keeps turns short but varied.
     Command c = pick.R(4) == 0 ? legal.back() : legal[pick.R(uint32_t(legal.size()))];
     if (c.Kind == game::CommandKind::EndTurn && m.Carrying.Active()) c = Command::PutBack();
-    game::Match before;
-    before.Player = m.Player;
-    if (c.Kind != game::CommandKind::EndTurn) before = m;
-    g.Record.Record(std::move(before), c);
-    game::Apply(m, c, nullptr);
+    g.Record.Play(m, c);
     g.At.push_back(m);
   }
   return g;

@@ -44,11 +44,7 @@ class ViewerTest : public GameTest {
     matches = {m};
     for (const game::Played& p : full.Commands()) {
       if (m.Round > rounds) break;
-      game::Match before;
-      before.Player = m.Player;
-      if (p.Move.Kind != game::CommandKind::EndTurn) before = m;
-      game::Apply(m, p.Move, nullptr);
-      saved.Record.Record(std::move(before), p.Move);
+      saved.Record.Play(m, p.Move);
       matches.push_back(m);
     }
     const std::string path = (dir_ / "watched.kgs").string();
