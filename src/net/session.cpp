@@ -40,18 +40,6 @@ game::Match Replay(const game::History& record, size_t count) {
   return m;
 }
 
-// Records `c` as played on `m` and plays it.
-void Play(game::History& record, game::Match& m, const game::Command& c) {
-  game::Match before;
-  if (c.Kind == game::CommandKind::EndTurn) {
-    before.Player = m.Player;
-  } else {
-    before = m;
-  }
-  record.Record(std::move(before), c);
-  game::Apply(m, c, nullptr);
-}
-
 bool ReadCount(const json& j, const char* name, uint64_t max, uint64_t& out) {
   const auto it = j.find(name);
   if (it == j.end() || !it->is_number_unsigned() || it->get<uint64_t>() > max) return false;
@@ -156,14 +144,13 @@ Session::Result Session::End(std::string text, std::string reason) {
   return r;
 }
 
-std::string Session::TurnMessage(size_t from, size_t to) const {
+std::string Session::TurnMessage(size_t from, size_t to, const game::Match& after) const {
   const auto& played = game_.Record.Commands();
   std::string commands;
   for (size_t i = from; i < to; ++i) {
     if (i > from) commands += ',';
     commands += game::EncodeCommand(played[i]);
   }
-  const game::Match after = to == played.size() ? match_ : Replay(game_.Record, to);
   return "{\"type\":\"turn\",\"from\":" + std::to_string(from) +
          ",\"player\":" + std::to_string(played[from].Player) + ",\"commands\":[" + commands +
          "],\"hash\":\"" + MatchHash(after) + "\"}";
@@ -173,10 +160,13 @@ std::string Session::TurnMessage(size_t from, size_t to) const {
 std::vector<std::string> Session::TurnsFrom(size_t from) const {
   std::vector<std::string> out;
   const auto& played = game_.Record.Commands();
+  // One replay from `from` on gives the match after each turn for its hash.
+  game::Match m = Replay(game_.Record, from);
   size_t start = from;
   for (size_t i = from; i < played.size(); ++i) {
+    game::Apply(m, played[i].Move, nullptr);
     if (played[i].Move.Kind != game::CommandKind::EndTurn) continue;
-    out.push_back(TurnMessage(start, i + 1));
+    out.push_back(TurnMessage(start, i + 1, m));
     start = i + 1;
   }
   return out;
@@ -216,8 +206,8 @@ std::optional<std::string> Session::PlayTurn(const std::vector<game::Command>& t
     game::Apply(m, turn[i], nullptr);
   }
   const size_t from = CommandCount();
-  for (const game::Command& c : turn) Play(game_.Record, match_, c);
-  return TurnMessage(from, CommandCount());
+  for (const game::Command& c : turn) game_.Record.Play(match_, c);
+  return TurnMessage(from, CommandCount(), match_);
 }
 
 Session::Result Session::Disagree(std::string why, std::vector<std::string> send) {
@@ -407,7 +397,7 @@ Session::Result Session::OnTurn(const json& j) {
   if (MatchHash(m) != hash) {
     if (host_) {
       // The host's record is the truth: keep the turn as the rules play it, send it whole.
-      for (const game::Command& c : turn) Play(game_.Record, match_, c);
+      for (const game::Command& c : turn) game_.Record.Play(match_, c);
       Result r = Disagree("the match differs after the other side's turn");
       if (r.What == Happened::Ended) return r;
       r.What = Happened::Turn;
@@ -416,7 +406,7 @@ Session::Result Session::OnTurn(const json& j) {
     }
     return Disagree("the match differs after the host's turn");
   }
-  for (const game::Command& c : turn) Play(game_.Record, match_, c);
+  for (const game::Command& c : turn) game_.Record.Play(match_, c);
   Result r;
   r.What = Happened::Turn;
   r.Commands = std::move(turn);

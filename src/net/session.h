@@ -88,7 +88,8 @@ class Session {
   Result OnGame(const nlohmann::json& message, bool isLog);
   Result OnTurn(const nlohmann::json& message);
   Result Disagree(std::string why, std::vector<std::string> send = {});
-  std::string TurnMessage(size_t from, size_t to) const;
+  // The turn of commands [from, to), `after` the match they leave.
+  std::string TurnMessage(size_t from, size_t to, const game::Match& after) const;
   std::vector<std::string> TurnsFrom(size_t from) const;
   std::string LogMessage() const;
   bool Adopt(const std::string& head, const std::vector<game::Played>& commands);
