@@ -1,14 +1,10 @@
 #include "game/saved_game.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <nlohmann/json.hpp>
 
 #include "map/level_codec.h"
+#include "map/level_io.h"
 
 namespace game {
 
@@ -381,17 +377,8 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
     const size_t end = text.find('\n', start);
     const std::string_view commandLine = text.substr(start, end - start);
     start = end + 1;
-    if (commandLine.size() > kMaxCommandLine) {
-      damaged = LoadError::BadCommand;
-      break;
-    }
-    const json line = json::parse(commandLine, nullptr, false);
-    if (line.is_discarded()) {
-      damaged = LoadError::NotJson;
-      break;
-    }
     Played p;
-    damaged = ReadCommand(line, p);
+    damaged = ReadCommandLine(commandLine, p);
     if (damaged == LoadError::None) commands.push_back(p);
   }
   // Mended: loading kept a whole copy of the board for every command, although only the commands
@@ -424,35 +411,15 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
 }
 
 LoadError ReadSavedGameFile(const std::string& path, SavedGame& out, Match& current) {
-  // Opened without blocking and checked on the open file: a FIFO or a device
-  // named like a saved game cannot hang the game.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return LoadError::Unreadable;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return LoadError::Unreadable;
-  }
-  if (uint64_t(st.st_size) > kMaxSavedGameBytes) {
-    close(fd);
-    return LoadError::TooLarge;
-  }
   std::string text;
-  char buffer[65536];
-  bool failed = false;
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed = n < 0;
-      break;
-    }
-    text.append(buffer, size_t(n));
-    if (text.size() > kMaxSavedGameBytes) break;  // grew while being read
+  switch (level::ReadRegularFile(path, kMaxSavedGameBytes, text)) {
+    case level::ReadResult::Ok:
+      return ReadSavedGame(text, out, current);
+    case level::ReadResult::TooLarge:
+      return LoadError::TooLarge;
+    default:
+      return LoadError::Unreadable;
   }
-  close(fd);
-  if (failed) return LoadError::Unreadable;
-  return ReadSavedGame(text, out, current);
 }
 
 std::string ValidUtf8(std::string_view text) {

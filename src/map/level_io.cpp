@@ -192,6 +192,30 @@ bool ReadLevelFile(const std::string& path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
+ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out) {
+  out.clear();
+  FileHandle file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.get() < 0) return ReadResult::Missing;
+  struct stat st;
+  if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::NotRegular;
+  if (uint64_t(st.st_size) > maxBytes) return ReadResult::TooLarge;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(file.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out.clear();
+      return ReadResult::Unreadable;
+    }
+    if (n == 0) return ReadResult::Ok;
+    if (out.size() + size_t(n) > maxBytes) {  // grew while being read
+      out.clear();
+      return ReadResult::TooLarge;
+    }
+    out.append(buffer, size_t(n));
+  }
+}
+
 bool ReadLevelCells(const std::string& path, LevelData& header,
                     const std::function<bool(const LevelData&)>& prepare,
                     const std::function<void(size_t first, std::span<const uint8_t> cells)>& cells) {

@@ -1,6 +1,7 @@
 // Reading and writing level files on disk: bounded reads and crash-safe replacement.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -42,5 +43,11 @@ bool ReadLevelCells(const std::string& path, LevelData& header,
 // Returns false on any failure; the temporary file is then removed and, except for a write in place
 // cut short, the old file is untouched.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+
+// Reads the regular file `path` whole into `out`, never more than `maxBytes`. It is opened without
+// blocking and checked on the open file, so a FIFO or a device named like one of our files cannot
+// hang the caller, nor /dev/zero fill it. `out` is empty unless the result is Ok.
+enum class ReadResult { Ok, Missing, NotRegular, TooLarge, Unreadable };
+ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out);
 
 }  // namespace level

@@ -14,7 +14,6 @@
 #include "map/level_io.h"
 #include "render/overlays.h"
 #include "shell/form.h"
-#include "toolkit/regular_file.h"
 #include "toolkit/ui_style.h"
 
 namespace {
@@ -64,7 +63,8 @@ LevelInfo ReadLevelInfo(const std::string& path) {
   // Mended: a levels.ini that was a FIFO or a link to /dev/zero hung the open dialog. It is read as a
   // regular file of at most 1 MiB; anything else gives no names.
   std::string index;
-  if (tk::ReadRegularFile(folder + "/" + texts::kLevelIndexFile, kMaxIndexBytes, index)) {
+  if (level::ReadRegularFile(folder + "/" + texts::kLevelIndexFile, kMaxIndexBytes, index) ==
+      level::ReadResult::Ok) {
     ini_parse_string(index.c_str(), OnIndexValue, &info);
   }
   return info;

@@ -8,7 +8,6 @@
 
 #include "map/level_io.h"
 #include "shell/paths.h"
-#include "toolkit/regular_file.h"
 
 namespace {
 
@@ -83,7 +82,8 @@ TSettings LoadSettings(const std::string& path) {
   // Mended: a settings file that was a FIFO or a link to /dev/zero hung start-up. It is read as a
   // regular file of at most 64 KiB; anything else counts as missing and leaves the defaults.
   std::string text;
-  if (tk::ReadRegularFile(path, kMaxSettingsBytes, text)) ini_parse_string(text.c_str(), OnValue, &settings);
+  if (level::ReadRegularFile(path, kMaxSettingsBytes, text) == level::ReadResult::Ok)
+    ini_parse_string(text.c_str(), OnValue, &settings);
   return settings;
 }
 

@@ -12,9 +12,4 @@ namespace tk {
 // the file.
 SDL_RWops* OpenRegularFileRW(const std::string& path);
 
-// Reads the regular file `path` whole into `out`, opened the same way; false (and `out` empty) when it
-// is missing, not a regular file, unreadable or longer than `maxBytes` (a settings file linked to
-// /dev/zero or grown without end cannot hang or fill the game).
-bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out);
-
 }  // namespace tk

@@ -1,9 +1,4 @@
 // kessarine-level: checks, shows and builds level files for level designers and the build.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -55,30 +50,24 @@ int Usage() {
 // read as regular files of at most kMaxSourceBytes, opened without blocking.
 constexpr size_t kMaxSourceBytes = size_t(64) << 20;
 bool ReadSource(const std::string& path, std::string& out, std::string& reason) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    reason = "cannot be opened";
-    return false;
+  switch (level::ReadRegularFile(path, kMaxSourceBytes, out)) {
+    case level::ReadResult::Ok:
+      reason.clear();
+      return true;
+    case level::ReadResult::Missing:
+      reason = "cannot be opened";
+      break;
+    case level::ReadResult::NotRegular:
+      reason = "is not a regular file";
+      break;
+    case level::ReadResult::TooLarge:
+      reason = "is too large for a level source (more than 64 MiB)";
+      break;
+    case level::ReadResult::Unreadable:
+      reason = "cannot be read";
+      break;
   }
-  struct stat st;
-  reason.clear();
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    reason = "is not a regular file";
-  } else if (uint64_t(st.st_size) > kMaxSourceBytes) {
-    reason = "is too large for a level source (more than 64 MiB)";
-  }
-  out.clear();
-  char buffer[65536];
-  while (reason.empty()) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) reason = "cannot be read";
-    if (n <= 0) break;
-    out.append(buffer, size_t(n));
-    if (out.size() > kMaxSourceBytes) reason = "is too large for a level source (more than 64 MiB)";
-  }
-  close(fd);
-  return reason.empty();
+  return false;
 }
 
 // Loads a level file; on failure returns the reason.
