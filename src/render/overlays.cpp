@@ -24,15 +24,19 @@ bool InHex(int x, int y, double inset) {
 
 }  // namespace
 
-std::unique_ptr<tk::Bitmap> overlay::BlankTile(tk::Color ink) {
-  auto tile = std::make_unique<tk::Bitmap>();
-  tile->SetSize(64, 64);
-  tk::Canvas& c = tile->GetCanvas();
+std::unique_ptr<tk::Bitmap> overlay::BlankKeyed(int width, int height, tk::Color ink) {
+  auto picture = std::make_unique<tk::Bitmap>();
+  picture->SetSize(width, height);
+  tk::Canvas& c = picture->GetCanvas();
   c.Brush.Style = tk::BrushStyle::Solid;
   c.Brush.Colour = tk::clKeyGreen;
-  c.FillRect(tk::Rect{0, 0, 64, 64});
+  c.FillRect(tk::Rect{0, 0, width, height});
   c.Brush.Colour = ink;
-  return tile;
+  return picture;
+}
+
+std::unique_ptr<tk::Bitmap> overlay::BlankTile(tk::Color ink) {
+  return BlankKeyed(64, 64, ink);
 }
 
 std::unique_ptr<tk::Bitmap> overlay::MakeRing(tk::Color colour, bool dotted) {
@@ -50,12 +54,8 @@ std::unique_ptr<tk::Bitmap> overlay::MakeRing(tk::Color colour, bool dotted) {
 }
 
 std::unique_ptr<tk::Bitmap> overlay::MakeLastRoundSign() {
-  auto sign = std::make_unique<tk::Bitmap>();
-  sign->SetSize(13, 12);
+  auto sign = BlankKeyed(13, 12, tk::clKeyGreen);
   tk::Canvas& c = sign->GetCanvas();
-  c.Brush.Style = tk::BrushStyle::Solid;
-  c.Brush.Colour = tk::clKeyGreen;
-  c.FillRect(tk::Rect{0, 0, 13, 12});
   for (int pass = 0; pass < 2; ++pass) {
     c.Brush.Colour = pass == 0 ? tk::Color{40, 10, 8} : tk::Color{240, 70, 40};
     const int grow = pass == 0 ? 1 : 0;

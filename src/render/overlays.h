@@ -36,6 +36,8 @@ inline constexpr int kCountPoints = 14;
 inline constexpr tk::Millis kReportFadeMs = 4000;
 // A tile-sized picture all in the key colour (so nothing of it shows yet), its brush set to `ink`.
 std::unique_ptr<tk::Bitmap> BlankTile(tk::Color ink);
+// The same at any size.
+std::unique_ptr<tk::Bitmap> BlankKeyed(int width, int height, tk::Color ink);
 // A keyed ring the shape of a tile, solid or dotted.
 std::unique_ptr<tk::Bitmap> MakeRing(tk::Color colour, bool dotted);
 // The sign a tile in its last round keeps all turn long: a small red triangle
