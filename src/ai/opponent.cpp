@@ -245,12 +245,26 @@ Opponent::Opponent(Strength strength, uint32_t seed) : strength_(strength) {
   random_.Seed(seed);
 }
 
+bool Opponent::NeedsPlan(const game::Match& match) const {
+  return !planned_ || step_ >= plan_.size() || !(match == expected_);
+}
+
+Opponent::Thought Opponent::Think(const game::Match& match) const {
+  Thought t{{}, random_};
+  t.Turn = ChooseTurn(match, strength_, t.Random);
+  return t;
+}
+
+void Opponent::Adopt(Thought thought, const game::Match& match) {
+  plan_ = std::move(thought.Turn);
+  random_ = thought.Random;
+  step_ = 0;
+  planned_ = true;
+  expected_ = match;
+}
+
 Command Opponent::Next(const game::Match& match) {
-  if (!planned_ || step_ >= plan_.size() || !(match == expected_)) {
-    plan_ = ChooseTurn(match, strength_, random_);
-    step_ = 0;
-    planned_ = true;
-  }
+  if (NeedsPlan(match)) Adopt(Think(match), match);
   Command c = step_ < plan_.size() ? plan_[step_] : Command::EndTurn();
   // Only ever a command the rules list now; a plan gone stale ends the turn.
   const std::vector<Command> legal = game::LegalCommands(match);

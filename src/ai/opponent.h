@@ -55,6 +55,17 @@ class Opponent {
   // The match must not be over.
   game::Command Next(const game::Match& match);
 
+  // The same in two steps, so that the slow one can run on another thread:
+  // whether Next would plan a turn for `match` now, the planning itself (on
+  // copies; it touches nothing of this player), and taking the plan in.
+  struct Thought {
+    Plan Turn;
+    TRandom Random;  // the generator after planning
+  };
+  bool NeedsPlan(const game::Match& match) const;
+  Thought Think(const game::Match& match) const;
+  void Adopt(Thought thought, const game::Match& match);  // `match`: what it was planned for
+
  private:
   Strength strength_;
   TRandom random_;

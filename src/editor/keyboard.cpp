@@ -7,8 +7,7 @@
 
 namespace {
 constexpr uint16_t kKeyN = 78, kKeyS = 83, kKeyL = 76, kKeyZ = 90, kKeyY = 89, kKeyF = 70, kKeyX = 88,
-                   kKeyG = 71,
-                   kKeyW = 87;
+                   kKeyG = 71, kKeyW = 87;
 constexpr uint16_t kKeyF5 = tk::vk::F1 + 4;
 }  // namespace
 
@@ -23,6 +22,20 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   }
   if (Game.ScreenMode == 1 && Key == options::kKeyO && !Shift.Ctrl && !Shift.Alt) {
     OpenOptions();
+    return;
+  }
+  if (Game.ScreenMode == online::kScreenMode) {
+    OnlineScreenKey(Key, Shift);
+    return;
+  }
+  if (Game.ScreenMode == 1 && Key == online::kKeyN && !Shift.Ctrl && !Shift.Alt) {
+    OpenOnlineScreen();
+    return;
+  }
+  // Hosting: Ctrl+C copies the code to pass on.
+  if (InGame() && Online && Online->IsHost() && Shift.Ctrl && Key == 'C') {
+    App().GetBackend().SetClipboardText(Online->Code());
+    ShowToast("Code copied");
     return;
   }
   // Watching a saved game: the viewer's keys, and no other (the watched game is not played).
@@ -70,16 +83,16 @@ void TForm1::EscapeKey() {
     case 4:
       if (!Game.EditMode) {
         // A computer playing its turn waits while the question is open.
-        const bool playing = ComputerTimer.Enabled();
-        ComputerTimer.SetEnabled(false);
+        const bool playing = SeatTimer.Enabled();
+        SeatTimer.SetEnabled(false);
         // Mended: a failed autosave used to leave the game anyway, and it was lost. The player now
         // chooses: leave without saving (Yes) or stay in the game (No, also Enter).
         if (Ask(texts::kExitGame, texts::kContinue, tk::Buttons::YesNo) == tk::ModalResult::Yes &&
             (AutoSave(false) ||
              Ask(texts::kLeaveUnsaved, texts::kError, tk::Buttons::YesNo, true) == tk::ModalResult::Yes)) {
           BackToMenue();
-        } else if (playing && ComputerToMove()) {
-          ComputerTimer.SetEnabled(true);
+        } else if (playing && SeatToMove()) {
+          SeatTimer.SetEnabled(true);
         }
       } else if (!Game.LevelChanged ||
                  Ask(texts::kUnsaved, texts::kContinue, tk::Buttons::YesNo, true) == tk::ModalResult::Yes) {

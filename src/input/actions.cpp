@@ -9,7 +9,7 @@ void TForm1::GameMouseDown(tk::MouseButton Button) {
   CloseTurnReport();
   if (OverviewClick(Game.MouseX, Game.MouseY)) return;
   // The map is the computer's while it plays its turn.
-  if (ComputerToMove()) return;
+  if (SeatToMove()) return;
   const std::optional<TCellPos> hit = CellAtPointer();
   if (!hit) return;
   const TCellPos cell = *hit;

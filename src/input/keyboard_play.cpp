@@ -22,7 +22,7 @@ enum class GameAction : uint8_t {
   AltPress,      // a right click at the cursor
   NextTile,
   PreviousTile,
-  Scroll,  // the view one column or row, the cursor staying (`direction` Left, Right, UpLeft, DownLeft)
+  Scroll,    // the view one column or row, the cursor staying (`direction` Left, Right, UpLeft, DownLeft)
   Home,      // the view to the player's tiles; pressed again, to their next group
   Overview,  // the overview map on or off
   Report,    // the report of the other player's turn again, after a click closed it
@@ -96,25 +96,25 @@ bool TForm1::GameViewKey(uint16_t Key, tk::ShiftState Shift) {
   switch (found->action) {
     case GameAction::EndTurn:
       // The computer ends its own turns.
-      if (!ComputerToMove()) NextPlayer();
+      if (!SeatToMove()) NextPlayer();
       break;
     case GameAction::Undo:
       // Taking back is for a person's own turn; the computer's plan stands.
-      if (!ComputerToMove()) UndoStep();
+      if (!SeatToMove()) UndoStep();
       break;
     case GameAction::Redo:
-      if (!ComputerToMove()) RedoStep();
+      if (!SeatToMove()) RedoStep();
       break;
     case GameAction::SaveGame: {
       // The computer waits while the dialog is open.
-      const bool playing = ComputerTimer.Enabled();
-      ComputerTimer.SetEnabled(false);
+      const bool playing = SeatTimer.Enabled();
+      SeatTimer.SetEnabled(false);
       SaveGameAs();
-      if (playing && ComputerToMove()) ComputerTimer.SetEnabled(true);
+      if (playing && SeatToMove()) SeatTimer.SetEnabled(true);
       break;
     }
     case GameAction::Advice:
-      if (!ComputerToMove()) ShowAdvice();
+      if (!SeatToMove()) ShowAdvice();
       break;
     case GameAction::Step:
       if (ShowCursor()) StepCursor(found->direction);

@@ -11,7 +11,12 @@ void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
   if (Game.ScreenMode == 1) {
     MenuKeyFocus = false;
     MenuMouseMove(X, Y);
-    Options.GearHover = options::GearRect(ScreenWidth(), ScreenHeight()).Contains(X, Y);
+    const bool gear = options::GearRect(ScreenWidth(), ScreenHeight()).Contains(X, Y);
+    const bool globe = online::GlobeRect(ScreenWidth(), ScreenHeight()).Contains(X, Y);
+    // The menu is a still screen: a hover that changes is drawn again.
+    if (gear != Options.GearHover || globe != OnlineView.GlobeHover) ComposeStillScreenAgain();
+    Options.GearHover = gear;
+    OnlineView.GlobeHover = globe;
   } else if (Game.ScreenMode == 4) {
     MapMouseMove(X, Y);
     if (Game.EditMode && stroke_.Active) {
@@ -24,6 +29,8 @@ void TForm1::FormMouseMove(tk::ShiftState Shift, int X, int Y) {
     }
   } else if (Game.ScreenMode == options::kScreenMode) {
     OptionsMouseMove(X, Y);
+  } else if (Game.ScreenMode == online::kScreenMode) {
+    OnlineScreenMouseMove(X, Y);
   }
 }
 
@@ -43,6 +50,8 @@ void TForm1::FormMouseDown(tk::MouseButton Button, tk::ShiftState, int, int) {
         MenueAuswahl(uint8_t(Game.MenuHover));
       } else if (Options.GearHover && Button == tk::MouseButton::Left) {
         OpenOptions();
+      } else if (OnlineView.GlobeHover && Button == tk::MouseButton::Left) {
+        OpenOnlineScreen();
       }
       break;
     case 2:

@@ -5,8 +5,6 @@
 #include "shell/form.h"
 #include "shell/paths.h"
 
-namespace {
-
 bool IsSavedGameFile(const std::string& path) {
   const size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
@@ -15,7 +13,18 @@ bool IsSavedGameFile(const std::string& path) {
   return ext == texts::kGameExtension;
 }
 
-}  // namespace
+bool TForm1::ChooseStartFile() {
+  PrepareLevelDialogs();
+  OpenLevel.Filter = texts::kStartFilter;
+  paths::MakeFolder(paths::SavesDir());
+  OpenLevel.FilterFolders = {OpenLevel.InitialDir, paths::SavesDir()};
+  OpenLevel.FilterNewestFirst = {false, true};  // the newest autosave first
+  const bool chosen = OpenLevel.Execute();
+  OpenLevel.Filter = texts::kLevelFilter;
+  OpenLevel.FilterFolders.clear();
+  OpenLevel.FilterNewestFirst.clear();
+  return chosen;
+}
 
 void TForm1::LevelStart() {
   PrepareLevelDialogs();
@@ -26,14 +35,7 @@ void TForm1::LevelStart() {
     // F5 in the editor: the level being edited, as it stands.
     path = Game.LevelFileName.empty() ? std::string("(edited level)") : Game.LevelFileName;
   } else {
-    OpenLevel.Filter = texts::kStartFilter;
-    paths::MakeFolder(paths::SavesDir());
-    OpenLevel.FilterFolders = {OpenLevel.InitialDir, paths::SavesDir()};
-    OpenLevel.FilterNewestFirst = {false, true};  // the newest autosave first
-    const bool chosen = OpenLevel.Execute();
-    OpenLevel.Filter = texts::kLevelFilter;
-    OpenLevel.FilterFolders.clear();
-    OpenLevel.FilterNewestFirst.clear();
+    const bool chosen = ChooseStartFile();
     if (chosen) {
       if (IsSavedGameFile(OpenLevel.FileName)) {
         LoadGame(OpenLevel.FileName);
@@ -50,6 +52,10 @@ void TForm1::LevelStart() {
     }
     Levelladen(path);
   }
+  DealGame(path);
+}
+
+void TForm1::DealGame(const std::string& path) {
   GameLevelName = path.substr(path.find_last_of('/') + 1);
   // Mended: a start outside the map is only possible when the load failed over an edited map (its
   // box has been shown); no game can be played there, so the menu stays.
@@ -86,5 +92,5 @@ void TForm1::LevelStart() {
   SchlangenTimer1.SetEnabled(true);
   Game.ScreenMode = 4;
   for (auto& c : Computers) c.reset();
-  StartComputerTurn();
+  StartSeatTurn();
 }

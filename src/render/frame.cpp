@@ -26,6 +26,10 @@ void TForm1::FrameTimerTimer() {
     case 4:
       DrawMapView();
       DrawViewer();
+      DrawOnlineStatus();
+      break;
+    case online::kScreenMode:
+      DrawOnlineScreen();
       break;
     case options::kScreenMode:
       DrawOptions();

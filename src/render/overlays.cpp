@@ -94,7 +94,7 @@ std::optional<TCellPos> TForm1::SelectedCell() const {
 
 std::string TForm1::HoverText() const {
   // The computer's selection is shown as it plays, but its reach is not the player's to weigh.
-  if ((!Game.Selected && Game.CarryElement < 0) || ComputerToMove()) return {};
+  if ((!Game.Selected && Game.CarryElement < 0) || SeatToMove()) return {};
   const std::optional<TCellPos> cell = CellAtPointer();
   if (!cell) return {};
   const game::Match m = MatchFromGame();
@@ -116,7 +116,7 @@ std::string TForm1::HoverText() const {
 }
 
 void TForm1::DrawReach() {
-  if ((!Game.Selected && Game.CarryElement < 0) || ComputerToMove()) return;
+  if ((!Game.Selected && Game.CarryElement < 0) || SeatToMove()) return;
   const int p = Game.CurrentPlayer == 2 ? 2 : 1;
   for (int style = 0; style < 2; ++style) {
     if (!Overlays.Ring[style][p])

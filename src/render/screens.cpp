@@ -38,6 +38,7 @@ void TForm1::DrawMenu() {
     canvas.Draw(W / 2 - w0 / 2, 250 + 100 * i, *Assets.ButtonBmp[i][Game.MenuHover == i ? 1 : 0]);
   }
   DrawGear();
+  DrawGlobe();
 }
 
 void TForm1::DrawTutorial() {

@@ -33,7 +33,7 @@ void TForm1::OpenTurnReport() {
                                              played.size() - Overlays.TurnBaseFirst);
     Overlays.Report = game::ReportTurn(Overlays.TurnBase, turn);
     // Told to a person only: a computer about to move reads the board itself.
-    Overlays.ReportOpen = !Overlays.Report.Empty() && !ComputerToMove();
+    Overlays.ReportOpen = !Overlays.Report.Empty() && !SeatToMove();
     Overlays.ReportSince = App().Now();
   }
   Overlays.TurnBase = MatchFromGame();

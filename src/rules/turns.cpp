@@ -7,7 +7,21 @@ void TForm1::NextPlayer() {
   // The rules core puts carried snakes back, hands over the turn, ends the
   // round after player 2 and decides the game; the window shows it.
   const game::Command endTurn = game::Command::EndTurn();
-  if (const auto events = PlayCommand(endTurn)) ShowCommand(endTurn, *events);
+  const uint8_t mover = Game.CurrentPlayer;
+  const auto events = PlayCommand(endTurn);
+  if (!events) return;
+  // Online, our turn goes out whole before anything is shown (the game-over
+  // box included); the other side's turn, once shown, must leave the match
+  // both sides agreed on.
+  if (Online && Online->Session().Known()) {
+    if (mover == Online->Side()) {
+      SendOwnTurn();
+    } else if (RemoteTurn.empty() && !(MatchFromGame() == Online->Session().Match())) {
+      ResumeGame(Online->Session().Game(), Online->Session().Match());
+      return;
+    }
+  }
+  ShowCommand(endTurn, *events);
 }
 
 void TForm1::EndTurnShown(const game::Events& events) {
@@ -28,7 +42,7 @@ void TForm1::EndTurnShown(const game::Events& events) {
   for (const game::Event& e : events) {
     if (e.Kind == game::EventKind::GameOver) Gewonnen(e.Player);
   }
-  StartComputerTurn();
+  StartSeatTurn();
 }
 
 void TForm1::Rundenende() {

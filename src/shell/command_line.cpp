@@ -45,6 +45,9 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.Fullscreen = false;
     } else if (arg == "--fullscreen") {
       line.Fullscreen = true;
+    } else if (arg == "--host" || arg == "--join") {
+      if (i + 1 >= argc) return Fail(program, "option '" + std::string(arg) + "' requires an argument");
+      (arg == "--host" ? line.Host : line.Join) = argv[++i];
     } else if (arg.starts_with("--")) {
       return Fail(program, "unrecognized option '" + std::string(arg) + "'");
     } else {
@@ -60,12 +63,15 @@ std::string HelpText(const std::string& program) {
          "\n"
          "  --fullscreen   fill the screen (the default)\n"
          "  --windowed     play in a resizable window\n"
+         "  --host FILE    host an online game of a level (.gjl) or saved game (.kgs)\n"
+         "  --join CODE    join the online game a host's code names\n"
          "  --help         show this help and exit\n"
          "  --version      show the version and exit\n"
          "\n"
          "F11 or Alt+Enter switches between full screen and a window at any time;\n"
          "the choice, the players and the music volume are kept in\n"
-         "$XDG_CONFIG_HOME/brovak-kessarine/settings.ini (O on the menu opens them).\n";
+         "$XDG_CONFIG_HOME/brovak-kessarine/settings.ini (O on the menu opens them).\n"
+         "N on the menu plays online.\n";
 }
 
 std::string VersionText() {

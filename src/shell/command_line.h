@@ -8,6 +8,8 @@ struct TCommandLine {
   enum class Action { Run, Help, Version, Error };
   Action What = Action::Run;
   std::optional<bool> Fullscreen;  // --fullscreen or --windowed, the last one given
+  std::string Host;                // --host FILE: host an online game of this level or saved game
+  std::string Join;                // --join CODE: join the online game the code names
   std::string Message;             // for Error: what was wrong, for the user
 };
 

@@ -19,7 +19,8 @@ TForm1::TForm1(tk::Application& app)
       WarnTimer(app, 300, false),
       WarnTimer2(app, 100, false),
       SchlangenTimer1(app, 40, false),
-      ComputerTimer(app, 400, false),
+      SeatTimer(app, 400, false),
+      PollTimer(app, 15, false),
       Music(app.GetBackend()),
       Effects(app.GetBackend()),
       PadTimer(app, 40, false) {
@@ -30,7 +31,8 @@ TForm1::TForm1(tk::Application& app)
   WarnTimer.OnTimer = [this] { WarnTimerTimer(); };
   WarnTimer2.OnTimer = [this] { WarnTimer2Timer(); };
   SchlangenTimer1.OnTimer = [this] { SchlangenTimer1Timer(); };
-  ComputerTimer.OnTimer = [this] { ComputerTimerTimer(); };
+  SeatTimer.OnTimer = [this] { SeatTimerTimer(); };
+  PollTimer.OnTimer = [this] { PollTimerTimer(); };
 
   for (tk::SpinControl* spin : {&UpDown1, &UpDown2}) {
     spin->Width = 25;
@@ -91,7 +93,7 @@ void TForm1::FormCreate() {
   // installed data folder, wherever the program was started from.
   Game.AppDir = paths::DataDir();
   Settings = LoadSettings(paths::SettingsFile());
-  ComputerTimer.SetInterval(kPaceMs[size_t(Settings.ComputerPace) % kPaceMs.size()]);
+  SeatTimer.SetInterval(kPaceMs[size_t(Settings.ComputerPace) % kPaceMs.size()]);
   App().OnShortcutKey = [this](const tk::Event& key, bool typing) { return ShortcutKey(key, typing); };
   GrafikModus();
   MultiMedia();
@@ -159,7 +161,12 @@ void TForm1::BackToMenue() {
   UpDown1.Visible = false;
   UpDown2.Visible = false;
   SchlangenTimer1.SetEnabled(false);
-  ComputerTimer.SetEnabled(false);
+  SeatTimer.SetEnabled(false);
+  Thinking.Abandon();
+  SeatWaiting = false;
+  // Leaving a game played online tells the other side; its file stays for a later resume.
+  if (Online && Online->Session().Known())
+    LeaveOnline(Online->Session().Match().Over ? "The game is over." : "The other player left the game.");
   Advice.clear();
   EndMotion();
   Game.ScreenMode = 1;

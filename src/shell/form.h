@@ -2,6 +2,8 @@
 // Each method is defined in the folder of the subsystem it belongs to.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +20,14 @@
 #include "render/motion.h"
 #include "render/overlays.h"
 #include "shell/game_state.h"
+#include "shell/online.h"
+#include "shell/online_screen.h"
 #include "shell/options.h"
 #include "shell/random.h"
+#include "shell/seat.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "shell/thinking.h"
 #include "shell/viewer.h"
 #include "toolkit/app.h"
 #include "toolkit/controls.h"
@@ -89,9 +95,12 @@ class TForm1 : public tk::Form {
   tk::Timer WarnTimer;
   tk::Timer WarnTimer2;
   tk::Timer SchlangenTimer1;
-  // Paces a computer's turn: one command per tick (the last, so that timers
-  // due together fire in the order they always did).
-  tk::Timer ComputerTimer;
+  // Paces the turn of a seat that plays itself: one command per tick (the
+  // last, so that timers due together fire in the order they always did).
+  tk::Timer SeatTimer;
+  // Looks for what comes from outside the window's thread: a computer's plan,
+  // the network.
+  tk::Timer PollTimer;
 
   TGameState Game;
   TAssets Assets;
@@ -114,12 +123,46 @@ class TForm1 : public tk::Form {
   std::optional<bool> FullscreenOverride;
   TOptionsView Options;
 
-  // Computer players (shell/computer_players.cpp). A side with a strength is
-  // played by the computer; both sides are people unless told otherwise.
+  // Seats (shell/seats.cpp). A side with a strength is played by the
+  // computer; both sides are people here unless told otherwise.
   std::optional<ai::Strength> ComputerKinds[3];  // [player]; index 0 unused
   std::optional<ai::Opponent> Computers[3];
+  TThinking Thinking;  // the computer's plan in the making, off the window's thread
   // An attack or exchange whose selection is on show, played at the next tick.
-  std::optional<game::Command> ComputerPending;
+  std::optional<game::Command> SeatPending;
+  // The seat to move had nothing to play yet (still thinking, or waiting for the network).
+  bool SeatWaiting = false;
+  // Online play (shell/online_play.cpp): set while a game is hosted, joined
+  // or played with a person over the network, whose seat is then Remote.
+  std::unique_ptr<TOnline> Online;
+  std::deque<game::Command> RemoteTurn;  // the other side's turn, still to be shown
+  std::string OnlineFile;                // the game's saved file, written after every turn
+  // Hosts the level or saved game at `path` (this side plays player 1 of a new
+  // game, its own side of a saved one); false and `error` when it cannot.
+  bool HostGame(const std::string& path, std::string& error);
+  bool JoinGame(const std::string& code, std::string& error);
+  // Takes what the network brought (from PollTimer).
+  void ServiceOnline();
+  // Our turn just ended: sent whole, and the game's file written.
+  void SendOwnTurn();
+  void KeepOnlineGame();
+  // Leaves the online game, telling the other side; the saved file stays.
+  void LeaveOnline(const std::string& why);
+  // The "Play online" screen (input/online_screen.cpp, render/online_screen.cpp).
+  TOnlineView OnlineView;
+  void OpenOnlineScreen();
+  void HostFromScreen();
+  void JoinFromScreen();
+  void OnlineScreenAction(int row);
+  void OnlineScreenKey(uint16_t Key, tk::ShiftState Shift);
+  void OnlineScreenMouseMove(int X, int Y);
+  void OnlineScreenMouseDown(tk::MouseButton Button);
+  void DrawGlobe();
+  const tk::Bitmap& GlobePicture(bool lit);
+  std::unique_ptr<tk::Bitmap> GlobeBmp[2];
+  void DrawOnlineScreen();
+  // Over the map of an online game: the code while waiting, the other's turn, a lost connection.
+  void DrawOnlineStatus();
   // Hard's advice for a person's turn (key H): the cells of its turn, marked
   // on the map until the next click or key.
   struct AdviceMark {
@@ -146,6 +189,10 @@ class TForm1 : public tk::Form {
   void MultiMedia();
   void NewLevel();
   void LevelStart();
+  // The "Start game" dialog: levels, then saved games; true and OpenLevel.FileName when one was chosen.
+  bool ChooseStartFile();
+  // A new game on the level loaded from `path` (its name is the game's level name).
+  void DealGame(const std::string& path);
   // Both report their own failure; the result tells the editor whether the file was written or read.
   bool Levelspeichern(const std::string& FileName);
   bool Levelladen(const std::string& FileName);
@@ -228,12 +275,18 @@ class TForm1 : public tk::Form {
   // a box names the file. The program then ends with exit status 1.
   void StopForBrokenFile(const std::string& message);
 
-  // Computer players (shell/computer_players.cpp).
+  // Seats (shell/seats.cpp).
   std::optional<ai::Strength> ComputerFor(uint8_t player) const;
-  bool ComputerToMove() const;
-  // Starts the computer's turn when it is to move now; called whenever a turn begins.
-  void StartComputerTurn();
-  void ComputerTimerTimer();
+  TSeat SeatFor(uint8_t player) const;
+  // The side to move is not played by a person at this window: clicks on the map do nothing.
+  bool SeatToMove() const;
+  // Starts the turn of a seat that plays itself; called whenever a turn begins.
+  void StartSeatTurn();
+  void SeatTimerTimer();
+  void PollTimerTimer();
+  ai::Opponent& ComputerOf(uint8_t player);
+  // The next command of the seat to move, or nothing yet.
+  std::optional<game::Command> NextSeatCommand();
   void ShowAdvice();
   // Marks a turn on the map as the advice shows it.
   void MarkAdvice(const ai::Plan& plan);
@@ -454,6 +507,9 @@ class TForm1 : public tk::Form {
   void OptionsMouseDown(tk::MouseButton Button);
   void OptionsKey(uint16_t Key);
 };
+
+// Whether a path names a saved game (by its extension), not a level.
+bool IsSavedGameFile(const std::string& path);
 
 // The one main window, set while FormCreate runs.
 extern TForm1* Form1;

@@ -45,6 +45,19 @@ int main(int argc, char** argv) {
       form.FormDestroy();
       return 1;
     }
+    // Online from the command line: the game opens hosting or joining.
+    if (!options.Host.empty() || !options.Join.empty()) {
+      std::string error;
+      const bool started =
+          options.Host.empty() ? form.JoinGame(options.Join, error) : form.HostGame(options.Host, error);
+      if (!started) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        app.MessageBox(error, texts::kError, tk::Buttons::Ok);
+      } else if (!options.Join.empty()) {
+        form.OpenOnlineScreen();
+        form.OnlineView.Status = "Connecting to " + form.Online->Address() + "...";
+      }
+    }
     try {
       app.Run();
     } catch (const tk::Error& error) {

@@ -38,7 +38,8 @@ bool TForm1::ShortcutKey(const tk::Event& key, bool typing) {
     ToggleFullscreen();
     return true;
   }
-  // M is a letter like any other while a name is being typed.
+  // M is a letter like any other while a name or a code is being typed.
+  typing = typing || (Game.ScreenMode == online::kScreenMode && OnlineView.Row == online::kJoin);
   if (key.Key == options::kKeyM && !typing && !key.Shift.Ctrl && !key.Shift.Alt) {
     ToggleMute();
     return true;

@@ -165,6 +165,6 @@ void TForm1::ResumeGame(game::SavedGame saved, const game::Match& current) {
   if (current.Over) {
     Gewonnen(current.Winner);
   } else {
-    StartComputerTurn();
+    StartSeatTurn();
   }
 }

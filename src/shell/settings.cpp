@@ -3,6 +3,7 @@
 #include <ini.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 
@@ -60,6 +61,11 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     s.Mute = ParseBool(word).value_or(defaults.Mute);
   } else if (sec == "input" && key == "gamepad") {
     s.Gamepad = word == "on" ? true : word == "off" ? false : defaults.Gamepad;
+  } else if (sec == "online" && key == "port") {
+    const long port = std::strtol(value, nullptr, 10);
+    s.OnlinePort = port >= 1 && port <= 65535 ? uint16_t(port) : defaults.OnlinePort;
+  } else if (sec == "online" && key == "address") {
+    s.OnlineAddress = word.empty() ? defaults.OnlineAddress : std::string(word);
   }
   return 1;  // keep reading: one bad line spoils nothing else
 }
@@ -102,6 +108,9 @@ std::string FormatSettings(const TSettings& s) {
   text += "effects = " + std::to_string(s.EffectsVolume) + "\n";
   text += "\n[input]\n";
   text += std::string("gamepad = ") + (s.Gamepad ? "on" : "off") + "\n";
+  text += "\n[online]\n";
+  text += "port = " + std::to_string(s.OnlinePort) + "\n";
+  text += "address = " + s.OnlineAddress + "\n";
   return text;
 }
 

@@ -6,6 +6,9 @@
 //   [window]   fullscreen = true|false, scaling = sharp|smooth
 //   [sound]    volume = 0..100, mute = true|false, effects = 0..100
 //   [input]    gamepad = on|off
+//   [online]   port = 1..65535 (the host listens there), address = auto|IPv4
+//              (the address a code names: auto finds this machine's on the
+//              local network)
 //
 // A missing file, or a missing or unreadable value, means the default; the
 // file is written whole and atomically, so a damaged one is replaced cleanly
@@ -39,6 +42,8 @@ struct TSettings {
   bool Mute = false;               // silences the music and the effects
   int EffectsVolume = kMaxVolume;  // percent
   bool Gamepad = true;             // game controllers play along
+  uint16_t OnlinePort = 47600;     // [online] port
+  std::string OnlineAddress = "auto";
 
   bool operator==(const TSettings&) const = default;
 };

@@ -85,7 +85,7 @@ bool TForm1::WatchGame(const std::string& FileName) {
 }
 
 void TForm1::WatchSaved(game::SavedGame saved, const std::string& FileName) {
-  ComputerTimer.SetEnabled(false);
+  SeatTimer.SetEnabled(false);
   Advice.clear();
   auto v = std::make_unique<TViewer>();
   v->Replay = std::make_unique<review::Replay>(saved.Record);

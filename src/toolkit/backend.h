@@ -63,6 +63,7 @@ class Backend {
   virtual std::optional<ModalAnswer> Answer(const ModalRequest&) { return std::nullopt; }
   // The text on the system clipboard ("" when there is none).
   virtual std::string ClipboardText() { return {}; }
+  virtual void SetClipboardText(const std::string&) {}
   // Whether music may open an audio device.
   virtual bool AudioAllowed() const { return true; }
 

@@ -30,6 +30,7 @@ class HeadlessBackend : public Backend {
   }
   bool AudioAllowed() const override { return false; }
   std::string ClipboardText() override { return Clipboard; }
+  void SetClipboardText(const std::string& text) override { Clipboard = text; }
 
   // Answers every box and dialog; without it boxes get No or OK and dialogs are cancelled.
   std::function<ModalAnswer(const ModalRequest&)> OnModal;

@@ -368,6 +368,10 @@ std::string SdlBackend::ClipboardText() {
   return out;
 }
 
+void SdlBackend::SetClipboardText(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+}
+
 void SdlBackend::Present(SDL_Surface* frame) {
   if (!texture_ || textureSize_.X != frame->w || textureSize_.Y != frame->h) {
     if (texture_) SDL_DestroyTexture(texture_);

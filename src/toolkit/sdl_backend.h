@@ -27,6 +27,7 @@ class SdlBackend : public Backend {
   bool ChangeDisplayMode(int width, int height) override;
   void Present(SDL_Surface* frame) override;
   std::string ClipboardText() override;
+  void SetClipboardText(const std::string& text) override;
   void SetFullscreen(bool on) override;
   void SetSharpScaling(bool on) override;
 

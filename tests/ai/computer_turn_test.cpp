@@ -32,11 +32,11 @@ TEST_F(ComputerTurnTest, TheComputersTurnEndsByItselfAndHandsOver) {
   StartGame(std::nullopt, ai::Strength::Hard);
   Script("key 13\n");  // the person ends turn 1
   ASSERT_EQ(Game().CurrentPlayer, 2);
-  EXPECT_TRUE(Form().ComputerTimer.Enabled());
+  EXPECT_TRUE(Form().SeatTimer.Enabled());
   Script("wait 5000\n");
   EXPECT_EQ(Game().CurrentPlayer, 1);
   EXPECT_EQ(Game().Round, 2);
-  EXPECT_FALSE(Form().ComputerTimer.Enabled());  // the person's turn: nothing plays by itself
+  EXPECT_FALSE(Form().SeatTimer.Enabled());  // the person's turn: nothing plays by itself
   EXPECT_EQ(Form().GameRecord.Commands().back().Player, 2);
 }
 
@@ -73,7 +73,7 @@ TEST_F(ComputerTurnTest, EscDuringTheComputersTurnAsksAndTheTurnGoesOnAfterNo) {
 
   Script("key 13\nwait 400\nbox yes\nkey 27\n");
   EXPECT_EQ(Game().ScreenMode, 1);
-  EXPECT_FALSE(Form().ComputerTimer.Enabled());
+  EXPECT_FALSE(Form().SeatTimer.Enabled());
 }
 
 TEST_F(ComputerTurnTest, TwoComputersPlayAGameToItsEnd) {
@@ -131,10 +131,10 @@ TEST_F(ComputerTurnTest, AdviceMarksHardsTurnWithoutPlayingItUntilTheNextKey) {
 TEST_F(ComputerTurnTest, TheSettingsChoiceOfPlayersDecidesWhoIsTheComputer) {
   Form().Settings.Players = {PlayerKind::Human, PlayerKind::Easy};
   StartGame(std::nullopt, std::nullopt);
-  EXPECT_FALSE(Form().ComputerToMove());
+  EXPECT_FALSE(Form().SeatToMove());
   Script("key 13\n");
   ASSERT_EQ(Game().CurrentPlayer, 2);
-  EXPECT_TRUE(Form().ComputerToMove());
+  EXPECT_TRUE(Form().SeatToMove());
   Script("wait 5000\n");
   EXPECT_EQ(Game().CurrentPlayer, 1);
   Form().Settings.Players = {PlayerKind::Human, PlayerKind::Human};

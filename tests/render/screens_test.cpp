@@ -19,6 +19,7 @@ TEST_F(ScreensTest, MenuLightsOnlyTheButtonUnderThePointer) {
   Art().ButtonBmp[2][0] = std::move(narrow);
   const int column = W / 2 - Art().ButtonBmp[0][0]->Width() / 2;
   const tk::Rect gear = options::GearRect(W, 768);
+  const tk::Rect globe = online::GlobeRect(W, 768);
   for (int hover : {-1, 0, 3, 4}) {
     SCOPED_TRACE("MenuHover " + std::to_string(hover));
     Game().MenuHover = int8_t(hover);
@@ -27,6 +28,7 @@ TEST_F(ScreensTest, MenuLightsOnlyTheButtonUnderThePointer) {
     want.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
     for (int i = 0; i < 5; ++i) want.Draw(*Art().ButtonBmp[i][i == hover ? 1 : 0], column, 250 + 100 * i);
     want.Draw(*Art().GearBmp[0], gear.Left, gear.Top);
+    want.Draw(Form().GlobePicture(false), globe.Left, globe.Top);
     EXPECT_TRUE(want.Shown(Frame()));
   }
   // The pointer on button 3 lights it in the next frame.
@@ -36,6 +38,7 @@ TEST_F(ScreensTest, MenuLightsOnlyTheButtonUnderThePointer) {
   want.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
   for (int i = 0; i < 5; ++i) want.Draw(*Art().ButtonBmp[i][i == 3 ? 1 : 0], column, 250 + 100 * i);
   want.Draw(*Art().GearBmp[0], gear.Left, gear.Top);
+  want.Draw(Form().GlobePicture(false), globe.Left, globe.Top);
   EXPECT_TRUE(want.Shown(LastFrame()));
 
   // The options gear in the corner lights under the pointer, no button with it.
@@ -45,7 +48,20 @@ TEST_F(ScreensTest, MenuLightsOnlyTheButtonUnderThePointer) {
   lit.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
   for (int i = 0; i < 5; ++i) lit.Draw(*Art().ButtonBmp[i][0], column, 250 + 100 * i);
   lit.Draw(*Art().GearBmp[1], gear.Left, gear.Top);
+  lit.Draw(Form().GlobePicture(false), globe.Left, globe.Top);
   EXPECT_TRUE(lit.Shown(LastFrame()));
+
+  // The globe beside it lights under the pointer, and leads to "Play online".
+  Script("move " + std::to_string(globe.Left + 32) + " " + std::to_string(globe.Top + 32) + "\nwait 40\n");
+  Scene globeLit(kScreen);
+  globeLit.Copy(*Art().BackgroundBmp[0], 0, 0);
+  globeLit.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
+  for (int i = 0; i < 5; ++i) globeLit.Draw(*Art().ButtonBmp[i][0], column, 250 + 100 * i);
+  globeLit.Draw(*Art().GearBmp[0], gear.Left, gear.Top);
+  globeLit.Draw(Form().GlobePicture(true), globe.Left, globe.Top);
+  EXPECT_TRUE(globeLit.Shown(LastFrame()));
+  Script("press left\nwait 40\n");
+  EXPECT_EQ(Game().ScreenMode, online::kScreenMode);
 }
 
 TEST_F(ScreensTest, TutorialPageIsCentred) {

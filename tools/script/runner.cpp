@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "game/saved_game.h"
@@ -300,6 +302,23 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
     } else if (cmd == "replay") {
       need(2);
       Replay(line.substr(line.find(w[1])));
+    } else if (cmd == "host") {
+      // host FILE [PORT]: the code is printed at once (flushed), before any waiting.
+      need(2);
+      if (w.size() > 2) form_->Settings.OnlinePort = uint16_t(Number(w[2], 1, 65535));
+      std::string error;
+      if (!form_->HostGame(w[1], error)) throw ScriptError(error);
+      out_ << "{\"code\": " << Quote(form_->Online->Code())
+           << ", \"address\": " << Quote(form_->Online->Address()) << "}" << std::endl;
+    } else if (cmd == "join") {
+      need(2);
+      std::string error;
+      if (!form_->JoinGame(line.substr(line.find(w[1])), error)) throw ScriptError(error);
+    } else if (cmd == "leave") {
+      form_->LeaveOnline("");
+    } else if (cmd == "await") {
+      need(2);
+      Await(w[1], w.size() > 2 ? int(Number(w[2], 0, 100000000)) : 10000);
     } else if (cmd == "sounds") {
       std::string list;
       for (const std::string& name : form_->Effects.TakePlayed())
@@ -420,6 +439,7 @@ std::string ScriptRunner::ShowJson(const std::vector<std::string>& fields, std::
     cursor =
         "\"cursor\": [" + std::to_string(f.Cursor.Cell->X) + ", " + std::to_string(f.Cursor.Cell->Y) + "]";
   members.emplace_back("cursor", cursor);
+  members.emplace_back("Online", OnlineJson());
   std::string out = "{";
   for (const std::string& field : fields) {
     const auto found =
@@ -431,6 +451,44 @@ std::string ScriptRunner::ShowJson(const std::vector<std::string>& fields, std::
     out += (out.size() > 1 ? ", " : "") + found->second;
   }
   return out + "}";
+}
+
+std::string ScriptRunner::OnlineJson() {
+  const TOnline* online = form_->Online.get();
+  if (!online) return "\"Online\": null";
+  std::ostringstream j;
+  j << "\"Online\": {\"State\": \"" << TOnline::Name(online->Now())
+    << "\", \"Host\": " << Bool(online->IsHost())
+    << ", \"Side\": " << int(online->Session().Known() ? online->Side() : 0)
+    << ", \"Peer\": " << Quote(online->Address()) << ", \"Sent\": " << online->TurnsSent()
+    << ", \"Received\": " << online->TurnsReceived() << ", \"Commands\": " << online->Session().CommandCount()
+    << ", \"Text\": " << Quote(online->Text()) << "}";
+  return j.str();
+}
+
+void ScriptRunner::Await(const std::string& what, int timeoutMs) {
+  // Real time for the network, the virtual clock for the game: the game's
+  // timers run in small steps while we look.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto reached = [&] {
+    const TForm1& f = *form_;
+    const TOnline* online = f.Online.get();
+    if (what == "connected") return online && online->Playing();
+    if (what == "over") return f.Game.ScreenMode != 4 || f.MatchFromGame().Over;
+    // Our turn, or no turn will come: the game is over or was left.
+    if (what == "turn")
+      return !f.InGame() || f.MatchFromGame().Over || (online && online->Playing() && !f.SeatToMove());
+    if (what == "ended") return !online || online->Now() == TOnline::State::Ended;
+    throw ScriptError("unknown thing to await \"" + what + "\" (turn, connected, over, ended)");
+  };
+  while (!reached()) {
+    if (closed_ || app_->Terminated()) throw ScriptError("the window closed while awaiting " + what);
+    if (std::chrono::steady_clock::now() >= until)
+      throw ScriptError("timed out after " + std::to_string(timeoutMs) + " ms awaiting " + what + ": " +
+                        ShowJson({"Online", "CurrentPlayer", "Round", "ScreenMode"}));
+    app_->AdvanceBy(40);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 std::string ScriptRunner::EditorJson() {

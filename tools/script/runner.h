@@ -30,9 +30,19 @@
 //                              or only pressed or released; a virtual controller is plugged in first
 //   axis NAME VALUE            a gamepad stick (leftx, lefty, rightx, righty) at -32768..32767
 //   pad unplug                 removes the virtual controller
+//   host FILE.gjl|FILE.kgs [PORT]   hosts an online game of that level (this side plays player 1)
+//                              or saved game; prints {"code": ..., "address": ...} at once
+//   join CODE                  joins the online game the code names
+//   await turn|connected|over|ended [MS]   waits in real time (default 10000 ms) until it is our
+//                              turn online (or no turn will come: the game is over or left),
+//                              both sides are there, the game is over, the connection has
+//                              ended; a time-out is a script error
+//   leave                      leaves the online game, telling the other side
 //
-// `show` knows one field that `dump` leaves out: `cursor`, the hex cursor's
-// cell as [x, y], or null while the pointer, not the cursor, points.
+// `show` knows fields that `dump` leaves out: `cursor`, the hex cursor's
+// cell as [x, y], or null while the pointer, not the cursor, points; and
+// `Online`: state, whether we host, our side, the peer's address, turns sent
+// and received, the commands of the game, and the last message (null offline).
 #pragma once
 #include <deque>
 #include <iosfwd>
@@ -71,6 +81,10 @@ class ScriptRunner {
   tk::ModalAnswer AnswerModal(const tk::ModalRequest& request);
   void Replay(std::string path);
   void Close();
+  // Waits in real time (the game's clock running along) until `what` holds; a
+  // time-out is a script error.
+  void Await(const std::string& what, int timeoutMs);
+  std::string OnlineJson();
   // Plugs in the virtual controller once; its events then go through SDL to the game.
   void PlugPad();
   void DeliverPadEvents();

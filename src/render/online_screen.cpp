@@ -1,0 +1,150 @@
+// The "Play online" screen, the globe that leads there, and what an online
+// game shows over the map: the code while waiting, whose turn, a lost connection.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "shell/form.h"
+#include "toolkit/ui_style.h"
+
+namespace {
+
+void Fill(tk::Canvas& canvas, const tk::Rect& r, tk::Color colour) {
+  canvas.Brush.Style = tk::BrushStyle::Solid;
+  canvas.Brush.Colour = colour;
+  canvas.FillRect(r);
+}
+
+// The code in groups of four, as the host's screen shows it.
+std::string Grouped(const std::string& code) {
+  std::string out;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (i && i % 4 == 0) out += '-';
+    out += code[i];
+  }
+  return out;
+}
+
+// A globe drawn in lines of pixels: sea, two meridians, the equator and two parallels.
+void Globe(tk::Canvas& canvas, const tk::Rect& r, bool lit) {
+  const int size = r.Width(), cx = r.Left + size / 2, cy = r.Top + size / 2;
+  const double radius = size / 2.0 - 4;
+  const tk::Color sea = lit ? tk::style::kButtonHover : tk::style::kButton;
+  for (int y = -int(radius); y <= int(radius); ++y) {
+    const int half = int(std::sqrt(radius * radius - double(y) * y));
+    Fill(canvas, tk::Rect{cx - half - 2, cy + y, cx + half + 3, cy + y + 1}, tk::style::kBorder);
+    Fill(canvas, tk::Rect{cx - half, cy + y, cx + half + 1, cy + y + 1}, sea);
+    // Meridians: ellipses of half and a quarter of the width, and the axis.
+    for (double k : {0.0, 0.45, -0.45}) {
+      const int x = cx + int(k * half);
+      Fill(canvas, tk::Rect{x, cy + y, x + 2, cy + y + 1}, tk::style::kText);
+    }
+  }
+  for (double k : {0.0, 0.5, -0.5}) {
+    const int y = cy + int(k * radius);
+    const int half = int(std::sqrt(radius * radius - double(y - cy) * (y - cy)));
+    Fill(canvas, tk::Rect{cx - half, y, cx + half + 1, y + 2}, tk::style::kText);
+  }
+}
+
+}  // namespace
+
+const tk::Bitmap& TForm1::GlobePicture(bool lit) {
+  std::unique_ptr<tk::Bitmap>& picture = GlobeBmp[lit ? 1 : 0];
+  if (!picture) {
+    // Drawn once, on the key colour, like the gear beside it.
+    picture = std::make_unique<tk::Bitmap>();
+    picture->SetSize(options::kGearSize, options::kGearSize);
+    Fill(picture->GetCanvas(), tk::Rect{0, 0, options::kGearSize, options::kGearSize}, tk::clKeyGreen);
+    Globe(picture->GetCanvas(), tk::Rect{0, 0, options::kGearSize, options::kGearSize}, lit);
+    picture->SetTransparent(true);
+  }
+  return *picture;
+}
+
+void TForm1::DrawGlobe() {
+  const tk::Rect r = online::GlobeRect(ScreenWidth(), ScreenHeight());
+  Assets.BackBuffer->GetCanvas().Draw(r.Left, r.Top, GlobePicture(OnlineView.GlobeHover));
+}
+
+void TForm1::DrawOnlineScreen() {
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  const int W = ScreenWidth(), H = ScreenHeight();
+  CopyBackground(0);
+  canvas.Font.Name = texts::kFontFace;
+  canvas.Font.Colour = tk::clBlack;
+  canvas.Brush.Style = tk::BrushStyle::Clear;
+  canvas.Font.Size = tk::style::kLarge;
+  canvas.TextOut(W / 2 - canvas.TextWidth(online::kTitle) / 2, 70, online::kTitle);
+
+  const tk::Rect first = online::RowRect(online::kHost, W, H),
+                 last = online::RowRect(online::kJoin + 1, W, H);
+  const tk::Rect panel{first.Left - 24, first.Top - 24, first.Right + 24, last.Bottom + 24};
+  tk::style::Shadow(canvas, panel);
+  tk::style::Panel(canvas, panel);
+
+  const tk::Rect host = online::RowRect(online::kHost, W, H);
+  tk::style::Button(canvas, host, "Host a game", OnlineView.Row == online::kHost);
+
+  const tk::Rect join = online::RowRect(online::kJoin, W, H);
+  if (OnlineView.Row == online::kJoin) Fill(canvas, join, tk::style::kSelection);
+  canvas.Font.Size = tk::style::kNormal;
+  const int textTop = join.Top + join.Height() / 2 - canvas.TextHeight("Code") / 2;
+  tk::style::Text(canvas, join.Left + 20, textTop, "Code:", tk::style::kNormal, tk::style::kBorder);
+  const tk::Rect field{join.Left + 110, join.Top + 8, join.Right - 130, join.Bottom - 8};
+  Fill(canvas, field, tk::style::kPanelLight);
+  std::string shown = Grouped(OnlineView.Code);
+  if (OnlineView.Row == online::kJoin) shown += '_';
+  tk::style::Text(canvas, field.Left + 8, textTop, shown, tk::style::kNormal);
+  tk::style::Button(canvas, tk::Rect{join.Right - 120, join.Top + 8, join.Right - 8, join.Bottom - 8}, "Join",
+                    false);
+
+  // What connecting says, under the rows.
+  const tk::Rect status = online::RowRect(online::kJoin + 1, W, H);
+  std::string text = OnlineView.Status;
+  if (Online && !Online->IsHost() && Online->Now() == TOnline::State::Ended) text = Online->Text();
+  if (!text.empty()) tk::style::Text(canvas, status.Left + 20, status.Top + 16, text, tk::style::kSmall + 2);
+
+  const tk::Rect back = online::RowRect(online::kBack, W, H);
+  tk::style::Button(canvas, back, "Back", OnlineView.Row == online::kBack);
+}
+
+void TForm1::DrawOnlineStatus() {
+  if (!Online || !InGame()) return;
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  const int W = ScreenWidth();
+  std::vector<std::string> lines;
+  switch (Online->Now()) {
+    case TOnline::State::Waiting:
+      lines = {online::kWaiting, "Code: " + Online->Code(), "Address: " + Online->Address(),
+               "Ctrl+C copies the code. Esc cancels."};
+      break;
+    case TOnline::State::Connecting:
+      lines = {"Connecting..."};
+      break;
+    case TOnline::State::Lost:
+      lines = {"Connection lost, trying again... (" + std::to_string(Online->Attempts()) + ")",
+               "Esc stops waiting; the game is kept."};
+      break;
+    case TOnline::State::Ended:
+      lines = {Online->Text()};
+      break;
+    case TOnline::State::Playing:
+      if (!Online->Session().Match().Over && SeatFor(Game.CurrentPlayer).Kind == SeatKind::Remote)
+        lines = {"Waiting for the other player..."};
+      break;
+  }
+  if (lines.empty()) return;
+  canvas.Font.Name = tk::style::kFace;
+  canvas.Font.Size = tk::style::kNormal;
+  int width = 0;
+  for (const std::string& l : lines) width = std::max(width, canvas.TextWidth(l));
+  const int lineH = canvas.TextHeight("Ag") + 6;
+  // Over the map's top, centred: the panel on the left stays clear.
+  const tk::Rect box{W / 2 - width / 2 - 20, 120, W / 2 + width / 2 + 20,
+                     120 + lineH * int(lines.size()) + 24};
+  tk::style::Shadow(canvas, box);
+  tk::style::Panel(canvas, box);
+  for (size_t i = 0; i < lines.size(); ++i)
+    tk::style::Text(canvas, box.Left + 20, box.Top + 12 + lineH * int(i), lines[i], tk::style::kNormal);
+}

@@ -1,0 +1,81 @@
+// The window's side of an online game: the session and its connection,
+// serviced from PollTimer without ever blocking a frame. It keeps no
+// pictures and draws nothing; the window asks it and shows what it says.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/saved_game.h"
+#include "net/session.h"
+#include "net/transport.h"
+
+class TOnline {
+ public:
+  enum class State : uint8_t {
+    Waiting,     // hosting: the code is out, nobody has joined yet
+    Connecting,  // joining, or the handshake and hello under way
+    Playing,     // both sides agree on the game
+    Lost,        // the connection dropped: trying again
+    Ended,       // over for good (Text says why)
+  };
+  static const char* Name(State state);  // "waiting", "connecting", ...
+
+  // Hosts `game` with this side playing `side`, listening on `port` of
+  // `address` ("auto": every interface, the code naming this machine's
+  // address on the local network). Nothing, and `error` set, when it cannot listen.
+  static std::unique_ptr<TOnline> Host(game::SavedGame game, uint8_t side, const std::string& address,
+                                       uint16_t port, const std::string& version, std::string& error);
+  // Joins the game a code names; the connection is made from Poll on.
+  static std::unique_ptr<TOnline> Join(const std::string& code, const std::string& version,
+                                       std::string& error);
+  ~TOnline();
+
+  // What the window must show, from Poll.
+  struct News {
+    enum class Kind : uint8_t { Started, Turn, Repaired, Lost, Back, Ended, Refused };
+    Kind What;
+    std::vector<game::Command> Commands;  // Turn: the other side's, to play and show
+    std::string Text;
+  };
+  // Services the connection (never waits) and returns what happened.
+  std::vector<News> Poll();
+  // Our finished turn (the end of turn last), sent whole; false when the
+  // session refuses it (it then did not leave this machine).
+  bool SendTurn(const std::vector<game::Command>& turn);
+  // Leaving: tells the other side and closes.
+  void Leave(const std::string& why);
+
+  State Now() const { return state_; }
+  bool Playing() const { return state_ == State::Playing; }
+  uint8_t Side() const { return session_->Side(); }
+  bool IsHost() const { return host_; }
+  const std::string& Code() const { return code_; }
+  const std::string& Address() const { return address_; }  // as the code names it, with the port
+  const std::string& Text() const { return text_; }        // why it ended, or the last refusal
+  const net::Session& Session() const { return *session_; }
+  size_t TurnsSent() const { return sent_; }
+  size_t TurnsReceived() const { return received_; }
+  int Attempts() const { return attempts_; }  // reconnecting tries since the loss
+
+ private:
+  TOnline() = default;
+  void Handle(const net::Session::Result& result, std::vector<News>& news);
+
+  bool host_ = false;
+  State state_ = State::Connecting;
+  std::string version_, code_, address_, text_;
+  std::unique_ptr<net::Transport> transport_;
+  std::unique_ptr<net::Session> session_;
+  size_t sent_ = 0, received_ = 0;
+  int attempts_ = 0;
+  uint64_t lostAt_ = 0, nextTry_ = 0;  // steady milliseconds
+};
+
+// This machine's IPv4 address on the local network (the first interface that
+// is up and not loopback), or 127.0.0.1 when there is none. Reads the
+// interface table only; sends nothing.
+uint32_t LocalAddress();

@@ -1,0 +1,155 @@
+// Online play in the window: hosting and joining, the other side's turns
+// shown at the computer's pace, our turns sent whole at their end, and the
+// game's file written after every turn so that nothing is lost.
+#include <cstdio>
+#include <span>
+
+#include "map/level_io.h"
+#include "net/session.h"
+#include "shell/form.h"
+#include "shell/paths.h"
+
+#ifndef KESSARINE_VERSION
+#define KESSARINE_VERSION "unknown"
+#endif
+
+namespace {
+
+bool WriteGame(const game::SavedGame& saved, const std::string& path) {
+  const std::string text = game::WriteSavedGame(saved);
+  return level::WriteFileAtomically(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+// The commands of the last whole turn in a record (its end of turn last).
+std::vector<game::Command> LastTurn(const game::History& record) {
+  const auto& played = record.Commands();
+  size_t from = played.size();
+  while (from > 0) {
+    if (from < played.size() && played[from - 1].Move.Kind == game::CommandKind::EndTurn) break;
+    --from;
+  }
+  std::vector<game::Command> turn;
+  for (size_t i = from; i < played.size(); ++i) turn.push_back(played[i].Move);
+  return turn;
+}
+
+}  // namespace
+
+bool TForm1::HostGame(const std::string& path, std::string& error) {
+  LeaveOnline("");
+  if (IsSavedGameFile(path)) {
+    if (!LoadGame(path)) {
+      error = texts::kGameLoadFailed;
+      return false;
+    }
+  } else {
+    if (!Levelladen(path)) {
+      error = texts::kLoadFailed;
+      return false;
+    }
+    DealGame(path);
+  }
+  if (!InGame()) {
+    error = texts::kLoadFailed;
+    return false;
+  }
+  // A new game: the host plays player 1. A saved online game: the side it had.
+  const uint8_t side = 1;
+  Online = TOnline::Host(SavedFromGame(), side, Settings.OnlineAddress, Settings.OnlinePort,
+                         KESSARINE_VERSION, error);
+  if (!Online) {
+    BackToMenue();
+    return false;
+  }
+  RemoteTurn.clear();
+  OnlineFile.clear();
+  KeepOnlineGame();
+  SeatTimer.SetEnabled(false);
+  PollTimer.SetEnabled(true);
+  return true;
+}
+
+bool TForm1::JoinGame(const std::string& code, std::string& error) {
+  LeaveOnline("");
+  Online = TOnline::Join(code, KESSARINE_VERSION, error);
+  if (!Online) return false;
+  RemoteTurn.clear();
+  OnlineFile.clear();
+  PollTimer.SetEnabled(true);
+  return true;
+}
+
+void TForm1::KeepOnlineGame() {
+  if (!Online || !Online->Session().Known()) return;
+  if (OnlineFile.empty()) {
+    paths::MakeFolder(paths::SavesDir());
+    OnlineFile = paths::SavesDir() + "/online-" + net::GameId(Online->Session().Game()).substr(0, 12) + "." +
+                 texts::kGameExtension;
+  }
+  if (!WriteGame(Online->Session().Game(), OnlineFile))
+    std::fprintf(stderr, "kessarine: the online game could not be kept in %s\n", OnlineFile.c_str());
+}
+
+void TForm1::SendOwnTurn() {
+  if (!Online) return;
+  if (!Online->SendTurn(LastTurn(GameRecord))) {
+    // The session's rules refused what ours played: the window follows the session.
+    std::fprintf(stderr, "kessarine: our turn was refused by the online session; shown again as agreed\n");
+    ResumeGame(Online->Session().Game(), Online->Session().Match());
+  }
+  KeepOnlineGame();
+}
+
+void TForm1::ServiceOnline() {
+  for (const TOnline::News& news : Online->Poll()) {
+    switch (news.What) {
+      case TOnline::News::Kind::Started:
+        KeepOnlineGame();
+        if (!Online->IsHost()) {
+          ResumeGame(Online->Session().Game(), Online->Session().Match());
+        }
+        StartSeatTurn();
+        break;
+      case TOnline::News::Kind::Turn:
+        KeepOnlineGame();  // kept before it is shown
+        if (!InGame() || !RemoteTurn.empty() || SeatFor(Game.CurrentPlayer).Kind != SeatKind::Remote) {
+          // More than the one turn the window waits for (a resume caught up
+          // on several): shown where the game stands now, without replaying each.
+          RemoteTurn.clear();
+          ResumeGame(Online->Session().Game(), Online->Session().Match());
+          break;
+        }
+        RemoteTurn.assign(news.Commands.begin(), news.Commands.end());
+        if (!SeatTimer.Enabled()) SeatTimer.SetEnabled(true);
+        break;
+      case TOnline::News::Kind::Repaired:
+        RemoteTurn.clear();
+        KeepOnlineGame();
+        ResumeGame(Online->Session().Game(), Online->Session().Match());
+        break;
+      case TOnline::News::Kind::Lost:
+        ShowToast("Connection lost, trying again...");
+        break;
+      case TOnline::News::Kind::Back:
+        ShowToast("Connected again");
+        break;
+      case TOnline::News::Kind::Refused:
+        std::fprintf(stderr, "kessarine: %s\n", news.Text.c_str());
+        break;
+      case TOnline::News::Kind::Ended:
+        KeepOnlineGame();
+        ShowToast(news.Text);
+        break;
+    }
+    if (!Online) return;
+  }
+}
+
+void TForm1::LeaveOnline(const std::string& why) {
+  if (!Online) return;
+  KeepOnlineGame();
+  Online->Leave(why.empty() ? "The other player left the game." : why);
+  Online.reset();
+  RemoteTurn.clear();
+}

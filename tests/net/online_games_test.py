@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Online games between two real game processes over 127.0.0.1, through the
+script driver: whole games on every shipped level (each side's computer on
+its own seat) end with the same result and byte-identical saved games; a
+person who only ends turns plays a whole game against the computer; a wrong
+code is turned away while the host keeps waiting.
+
+Usage: online_games_test.py SCRIPT_DRIVER GAME_DIR
+Every process is bounded in time; the scratch folder is removed on success."""
+import glob
+import hashlib
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import unittest
+
+DRIVER, GAME_DIR = sys.argv[1], sys.argv[2]
+SCRATCH = tempfile.mkdtemp(prefix="kessarine-online-")
+GAME_SECONDS = 120
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def home(name, player1="human", player2="human"):
+    """A user of their own: settings, saves."""
+    root = os.path.join(SCRATCH, name)
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(os.path.join(root, "cfg", "brovak-kessarine"))
+    with open(os.path.join(root, "cfg", "brovak-kessarine", "settings.ini"), "w") as f:
+        f.write(f"[players]\nplayer1 = {player1}\nplayer2 = {player2}\npace = fast\n"
+                "[online]\naddress = 127.0.0.1\n")
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(root, "cfg"), XDG_DATA_HOME=os.path.join(root, "data"))
+    return root, env
+
+
+def start(env):
+    return subprocess.Popen([DRIVER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True, env=env, cwd=GAME_DIR)
+
+
+def host(env, level, rest):
+    """Starts a host; returns the process and the code it printed."""
+    p = start(env)
+    p.stdin.write(f"host {os.path.join(GAME_DIR, 'Level', level)} {free_port()}\n")
+    p.stdin.flush()
+    line = p.stdout.readline()
+    code = json.loads(line)["code"]
+    p.stdin.write(rest)
+    p.stdin.close()
+    return p, code
+
+
+def finish(p):
+    out, err = p.communicate(timeout=GAME_SECONDS)
+    return p.returncode, [json.loads(l) for l in out.splitlines() if l.strip()], err
+
+
+def saves(root):
+    return sorted(glob.glob(os.path.join(root, "data", "brovak-kessarine", "saves", "online-*.kgs")))
+
+
+END = "await over 100000\nshow Online CurrentPlayer\n"
+
+
+class OnlineGames(unittest.TestCase):
+    def play(self, level, host_script, guest_script, host_players, guest_players):
+        h_root, h_env = home("host", *host_players)
+        g_root, g_env = home("guest", *guest_players)
+        h, code = host(h_env, level, host_script)
+        g = start(g_env)
+        g.stdin.write(f"join {code}\n" + guest_script)
+        g.stdin.close()
+        g_rc, g_out, g_err = finish(g)
+        h_rc, h_out, h_err = finish(h)
+        self.assertEqual((h_rc, g_rc), (0, 0), f"{level}: {h_out} {h_err} / {g_out} {g_err}")
+        h_box = [o["box"]["text"] for o in h_out if "box" in o]
+        g_box = [o["box"]["text"] for o in g_out if "box" in o]
+        self.assertEqual(len(h_box), 1, h_out)
+        self.assertEqual(h_box, g_box, level)
+        h_saves, g_saves = saves(h_root), saves(g_root)
+        self.assertEqual(len(h_saves), 1)
+        self.assertEqual(len(g_saves), 1)
+        with open(h_saves[0], "rb") as a, open(g_saves[0], "rb") as b:
+            self.assertEqual(a.read(), b.read(), f"{level}: the saved games differ")
+        return h_out, g_out
+
+    def test_computers_on_both_seats_every_level(self):
+        for n in range(11):
+            with self.subTest(level=n):
+                self.play(f"Level{n}.gjl", "await connected 10000\nbox ok\n" + END, "await connected 10000\nbox ok\n" + END,
+                          ("easy", "human"), ("human", "easy"))
+
+    def test_a_person_against_the_computer(self):
+        # The host is a person who ends every turn at once; the guest's computer plays.
+        person = "await connected 10000\nbox ok\n" + "await turn 30000\nkey 13\n" * 200 + END
+        h_out, _ = self.play("Level1.gjl", person, "await connected 10000\nbox ok\n" + END, ("human", "human"),
+                             ("human", "easy"))
+        self.assertIn("Player 2 wins!", [o["box"]["text"] for o in h_out if "box" in o])
+
+    def test_a_wrong_code_is_turned_away_and_the_host_waits(self):
+        h_root, h_env = home("host")
+        h, code = host(h_env, "Level0.gjl", "await connected 20000\nshow Online\nleave\n")
+        # The same host and port, another secret: a code that passes its own check.
+        wrong = self.other_secret(code)
+        s_root, s_env = home("stranger")
+        s = start(s_env)
+        s.stdin.write(f"join {wrong}\nawait ended 10000\nshow Online\n")
+        s.stdin.close()
+        s_rc, s_out, _ = finish(s)
+        self.assertEqual(s_rc, 0, s_out)
+        self.assertEqual(s_out[-1]["Online"]["Text"], "Wrong code")
+        g_root, g_env = home("guest")
+        g = start(g_env)
+        g.stdin.write(f"join {code}\nawait connected 10000\nshow Online\n")
+        g.stdin.close()
+        g_rc, g_out, _ = finish(g)
+        h_rc, h_out, _ = finish(h)
+        self.assertEqual((h_rc, g_rc), (0, 0), (h_out, g_out))
+        self.assertEqual(h_out[-1]["Online"]["State"], "playing")
+        self.assertEqual(g_out[-1]["Online"]["Side"], 2)
+
+    @staticmethod
+    def other_secret(code):
+        """The same host and port with another secret, its check made right:
+        a code that reaches the host and knows the wrong secret."""
+        alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789"
+        bits = "".join(format(alphabet.index(c), "05b") for c in code.replace("-", ""))
+        data = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits) - len(bits) % 8, 8))
+        body = bytearray(data[:-2])
+        for i in range(7, len(body)):  # kind, address and port stay
+            body[i] ^= 0x5A
+        body += hashlib.blake2b(bytes(body), digest_size=16).digest()[:2]
+        bits = "".join(format(b, "08b") for b in body)
+        bits += "0" * (-len(bits) % 5)
+        chars = "".join(alphabet[int(bits[i:i + 5], 2)] for i in range(0, len(bits), 5))
+        return "-".join(chars[i:i + 4] for i in range(0, len(chars), 4))
+
+
+if __name__ == "__main__":
+    result = unittest.main(argv=sys.argv[:1], verbosity=2, exit=False).result
+    if result.wasSuccessful():
+        shutil.rmtree(SCRATCH, ignore_errors=True)
+    else:
+        print(f"scratch folder kept: {SCRATCH}")
+    sys.exit(0 if result.wasSuccessful() else 1)
