@@ -13,8 +13,8 @@ namespace overlay {
 // element icon on the tile's lower point. The plate, at most kReportLabelWidth x kReportLabelHeight,
 // stays clear of the counts of the row below (from 8 pixels left and right of the tile's middle) and
 // of the last-round sign of the tile below on the left (from 68 pixels down).
-inline constexpr tk::Point kReportLabel{32, 55};
-inline constexpr int kReportLabelWidth = 42, kReportLabelHeight = 13, kReportLabelPoints = 14;
+inline constexpr tk::Point kReportLabel{32, 56};
+inline constexpr int kReportLabelWidth = 42, kReportLabelHeight = 12, kReportLabelPoints = 14;
 
 // The ring of a tile the selected one may attack: red inside a dark rim, unlike any tile's own rim
 // in a player's colour. Made once, on first use.

@@ -77,15 +77,24 @@ const tk::Bitmap& overlay::TargetRing() {
 tk::Point overlay::HoverLabelAt(tk::Point target, std::optional<tk::Point> selected, tk::Point size,
                                 tk::Point screen, int top) {
   const int above = target.Y - size.Y, below = target.Y + 64;
+  const bool fitsAbove = above >= top, fitsBelow = below + size.Y <= screen.Y;
   // Over the target unless the selected tile lies higher up; the other side where that leaves the screen.
-  bool over = !(selected && selected->Y < target.Y);
-  if (over && above < top)
-    over = false;
-  else if (!over && below + size.Y > screen.Y)
-    over = above >= top || !selected;
-  const int x = std::clamp(target.X + 32 - size.X / 2, 0, std::max(0, screen.X - size.X));
-  const int y = std::clamp(over ? above : below, 0, std::max(0, screen.Y - size.Y));
-  return {x, y};
+  const bool selectedAbove = selected && selected->Y < target.Y,
+             selectedBelow = selected && selected->Y > target.Y;
+  int x = target.X + 32 - size.X / 2, y;
+  if (!selectedAbove && fitsAbove) {
+    y = above;
+  } else if (!selectedBelow && fitsBelow) {
+    y = below;
+  } else {
+    // Neither: beside the target, on the side and at the end away from the selected tile.
+    y = selectedAbove ? target.Y + 64 - size.Y : target.Y;
+    x = selected && selected->X > target.X ? target.X - size.X : target.X + 64;
+    if (x < 0 || x + size.X > screen.X)
+      x = selected && selected->X > target.X ? target.X + 64 : target.X - size.X;
+  }
+  return {std::clamp(x, 0, std::max(0, screen.X - size.X)),
+          std::clamp(y, top, std::max(top, screen.Y - size.Y))};
 }
 
 std::unique_ptr<tk::Bitmap> overlay::MakeLastRoundSign() {

@@ -213,7 +213,8 @@ void TForm1::DrawTurnReport() {
       layer.FillRect(tk::Rect{x - 1, y, x + w + 1, y + overlay::kReportLabelHeight});
       layer.Font.Colour = t.Colour;
       layer.Brush.Style = tk::BrushStyle::Clear;
-      layer.TextOut(x, y - 1, text);
+      // The font's ascent leaves its top rows blank: its ink then fills the plate.
+      layer.TextOut(x, y - 5, text);
     }
     Overlays.Layer->SetTransparent(true, tk::clKeyGreen);
     const int alpha = 255 - int(255 * age / overlay::kReportFadeMs);
