@@ -21,6 +21,20 @@ shows() {
   awk -v s="${got#* }" 'BEGIN { exit !(s >= 0.9) }'
 }
 
+# has_colour R,G,B X Y W H: some pixel of that part of the last screenshot has exactly that colour
+has_colour() {
+  convert "$E2E_WORK/last.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- | grep -q "($1)"
+}
+
+# soon CHECK...: quick screenshots until CHECK passes, for about two seconds (for what shows briefly)
+soon() {
+  for _ in $(seq 1 10); do
+    shot 0.05
+    "$@" && return 0
+  done
+  return 1
+}
+
 # wait_until CHECK...: screenshots until CHECK passes, for up to ten seconds
 # (a busy machine is slow to draw).
 wait_until() {
