@@ -2,9 +2,13 @@
 // touched and a short list in the bottom-left corner. It takes no input: the
 // first click acts as always and closes it.
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "render/marks.h"
+#include "render/motion.h"
 #include "render/overlays.h"
 #include "shell/form.h"
 #include "toolkit/app.h"
@@ -14,6 +18,32 @@ namespace {
 
 std::string Plural(uint32_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+namespace {
+
+// A word of the report on its plate, made once. The pictures are kept for the program's life (the
+// words are few: a dozen kinds and the counts in them), so the faded copies TMotion keeps of each,
+// found by its address, stay right.
+const tk::Bitmap& ReportLabel(tk::Canvas& probe, const std::string& text, tk::Color colour) {
+  static std::map<std::pair<std::string, uint32_t>, std::unique_ptr<tk::Bitmap>> labels;
+  std::unique_ptr<tk::Bitmap>& label =
+      labels[{text, uint32_t(colour.R) << 16 | uint32_t(colour.G) << 8 | colour.B}];
+  if (!label) {
+    const int w = probe.TextWidth(text);
+    label = overlay::BlankKeyed(w + 2, overlay::kReportLabelHeight, tk::style::kPanel);
+    tk::Canvas& c = label->GetCanvas();
+    c.FillRect(tk::Rect{0, 0, w + 2, overlay::kReportLabelHeight});
+    c.Font.Name = tk::style::kFace;
+    c.Font.Size = overlay::kReportLabelPoints;
+    c.Font.Colour = colour;
+    c.Brush.Style = tk::BrushStyle::Clear;
+    // The font's ascent leaves its top rows blank: its ink then fills the plate.
+    c.TextOut(1, -5, text);
+  }
+  return *label;
 }
 
 }  // namespace
@@ -102,26 +132,21 @@ std::vector<std::string> TForm1::TurnReportLines() const {
 void TForm1::DrawTurnReport() {
   if (!Overlays.ReportOpen) return;
   tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
-  const int W = ScreenWidth(), H = ScreenHeight();
+  const int H = ScreenHeight();
   const game::TurnReport& r = Overlays.Report;
   const int actor = r.Player == 2 ? 2 : 1;
 
   // Marks on the cells, fading out.
   const tk::Millis age = App().Now() - Overlays.ReportSince;
   if (age < overlay::kReportFadeMs) {
-    if (!Overlays.Layer || Overlays.Layer->Width() != W || Overlays.Layer->Height() != H) {
-      Overlays.Layer = std::make_unique<tk::Bitmap>();
-      Overlays.Layer->SetSize(W, H);
-    }
+    // Each ring and word is faded on its own, from copies at a few fixed opacities (TMotion::DrawFading):
+    // blending a whole screen's layer of marks cost several times a frame.
+    const double t = double(age) / double(overlay::kReportFadeMs);
     for (int style = 0; style < 2; ++style)
       for (int p = 0; p < 3; ++p)
         if (!Overlays.Ring[style][p])
           Overlays.Ring[style][p] =
               overlay::MakeRing(style == 0 ? overlay::kPlayer[p] : overlay::kPlayerLight[p], style == 1);
-    tk::Canvas& layer = Overlays.Layer->GetCanvas();
-    layer.Brush.Style = tk::BrushStyle::Solid;
-    layer.Brush.Colour = tk::clKeyGreen;
-    layer.FillRect(tk::Rect{0, 0, W, H});
     auto visible = [&](TCellPos c) {
       return c.X >= Game.ScrollX && c.Y >= Game.ScrollY && c.X < Game.ScrollX + Game.ViewCols &&
              c.Y <= Game.ScrollY + Game.ViewRows - 3;
@@ -129,7 +154,7 @@ void TForm1::DrawTurnReport() {
     auto ring = [&](TCellPos c, int style, int player) {
       if (!visible(c)) return;
       const TPixel o = TileOrigin(c.X, c.Y);
-      layer.Draw(o.X, o.Y, *Overlays.Ring[style][player]);
+      Motion.DrawFading(canvas, o.X, o.Y, *Overlays.Ring[style][player], t);
     };
     // One word for each cell, the weightiest it earned: what the turn did to it, else what the round
     // end did (the growth of every tile also rises as it happens, and the list counts it). It hangs
@@ -200,26 +225,17 @@ void TForm1::DrawTurnReport() {
         tag(t.Cell, 0, "grew " + grown, grown, tk::style::kText);
       }
     }
-    layer.Font.Name = tk::style::kFace;
-    layer.Font.Size = overlay::kReportLabelPoints;
-    for (const Tag& t : tags) {
-      if (!visible(t.Cell)) continue;
-      const TPixel o = TileOrigin(t.Cell.X, t.Cell.Y);
-      const std::string& text = layer.TextWidth(t.Word) + 2 <= overlay::kReportLabelWidth ? t.Word : t.Short;
-      const int w = layer.TextWidth(text);
-      const int x = o.X + overlay::kReportLabel.X - w / 2, y = o.Y + overlay::kReportLabel.Y;
-      layer.Brush.Style = tk::BrushStyle::Solid;
-      layer.Brush.Colour = tk::style::kPanel;
-      layer.FillRect(tk::Rect{x - 1, y, x + w + 1, y + overlay::kReportLabelHeight});
-      layer.Font.Colour = t.Colour;
-      layer.Brush.Style = tk::BrushStyle::Clear;
-      // The font's ascent leaves its top rows blank: its ink then fills the plate.
-      layer.TextOut(x, y - 5, text);
+    canvas.Font.Name = tk::style::kFace;
+    canvas.Font.Size = overlay::kReportLabelPoints;
+    for (const Tag& tg : tags) {
+      if (!visible(tg.Cell)) continue;
+      const TPixel o = TileOrigin(tg.Cell.X, tg.Cell.Y);
+      const std::string& text =
+          canvas.TextWidth(tg.Word) + 2 <= overlay::kReportLabelWidth ? tg.Word : tg.Short;
+      const tk::Bitmap& label = ReportLabel(canvas, text, tg.Colour);
+      Motion.DrawFading(canvas, o.X + overlay::kReportLabel.X - label.Width() / 2,
+                        o.Y + overlay::kReportLabel.Y, label, t);
     }
-    Overlays.Layer->SetTransparent(true, tk::clKeyGreen);
-    const int alpha = 255 - int(255 * age / overlay::kReportFadeMs);
-    canvas.DrawBlended(0, 0, *Overlays.Layer, uint8_t(std::clamp(alpha, 0, 255)));
-    Overlays.Layer->SetTransparent(false);
   }
 
   // The list, bottom left where no tile lies there; else in the panel's top-left corner (over the
