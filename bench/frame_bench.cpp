@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "bench_fixture.h"
@@ -104,9 +103,9 @@ BENCHMARK(BM_FrameGame);
 void BM_FrameGameAnimated(benchmark::State& state, bool withReport) {
   BenchGame game;
   TForm1& form = game.Form();
-  // Far enough from the clock's start for every animation to have begun before now.
-  std::istringstream wait("wait 5000\n");
-  game.Runner().Run(wait);
+  // Far enough from the clock's start for every animation to have begun before now; set, not waited
+  // for, so that no other frame is drawn on the way.
+  game.Runner().Backend().SetNow(game.Runner().Backend().Now() + 5000);
   SetUpGameView(game);
   const tk::Millis now = form.App().Now();
   auto item = [&](motion::Kind what, TCellPos a, TCellPos b, tk::Millis length, double done) {

@@ -27,11 +27,16 @@ namespace {
 // A word of the report on its plate, made once. The pictures are kept for the program's life (the
 // words are few: a dozen kinds and the counts in them), so the faded copies TMotion keeps of each,
 // found by its address, stay right.
-const tk::Bitmap& ReportLabel(tk::Canvas& probe, const std::string& text, tk::Color colour) {
+const tk::Bitmap& ReportLabel(tk::Canvas& probe, const std::string& word, const std::string& brief,
+                              tk::Color colour) {
   static std::map<std::pair<std::string, uint32_t>, std::unique_ptr<tk::Bitmap>> labels;
   std::unique_ptr<tk::Bitmap>& label =
-      labels[{text, uint32_t(colour.R) << 16 | uint32_t(colour.G) << 8 | colour.B}];
+      labels[{word, uint32_t(colour.R) << 16 | uint32_t(colour.G) << 8 | colour.B}];
   if (!label) {
+    probe.Font.Name = tk::style::kFace;
+    probe.Font.Size = overlay::kReportLabelPoints;
+    // Too wide a word gives way to its short form.
+    const std::string& text = probe.TextWidth(word) + 2 <= overlay::kReportLabelWidth ? word : brief;
     const int w = probe.TextWidth(text);
     label = overlay::BlankKeyed(w + 2, overlay::kReportLabelHeight, tk::style::kPanel);
     tk::Canvas& c = label->GetCanvas();
@@ -159,8 +164,7 @@ void TForm1::DrawTurnReport() {
     // One word for each cell, the weightiest it earned: what the turn did to it, else what the round
     // end did (the growth of every tile also rises as it happens, and the list counts it). It hangs
     // below the tile's element on the tile's lower point, the one place clear of every count, element,
-    // warning and sign of this tile and its neighbours (overlay::kReportLabel); too wide a word gives
-    // way to its short form.
+    // warning and sign of this tile and its neighbours (overlay::kReportLabel).
     struct Tag {
       TCellPos Cell;
       int Weight;
@@ -225,14 +229,10 @@ void TForm1::DrawTurnReport() {
         tag(t.Cell, 0, "grew " + grown, grown, tk::style::kText);
       }
     }
-    canvas.Font.Name = tk::style::kFace;
-    canvas.Font.Size = overlay::kReportLabelPoints;
     for (const Tag& tg : tags) {
       if (!visible(tg.Cell)) continue;
       const TPixel o = TileOrigin(tg.Cell.X, tg.Cell.Y);
-      const std::string& text =
-          canvas.TextWidth(tg.Word) + 2 <= overlay::kReportLabelWidth ? tg.Word : tg.Short;
-      const tk::Bitmap& label = ReportLabel(canvas, text, tg.Colour);
+      const tk::Bitmap& label = ReportLabel(canvas, tg.Word, tg.Short, tg.Colour);
       Motion.DrawFading(canvas, o.X + overlay::kReportLabel.X - label.Width() / 2,
                         o.Y + overlay::kReportLabel.Y, label, t);
     }
