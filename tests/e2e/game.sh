@@ -56,6 +56,9 @@ else
     xdotool key Return
     if [ "$turn" = 1 ]; then
       soon banner2 || fail "no banner in player 2's colour after player 1's turn"
+      # The report's word on the tile just attacked ("taken" or "held"): its dark plate covers most of
+      # the tile's lower point, where the tile shows its art and rim without it.
+      many_near 22,38,48 88 248 17 4 40 || fail "no report word under the attacked tile"
       cp "$E2E_WORK/last.png" "${E2E_KEEP:-$E2E_WORK}/game-banner.png"
       wait_until eval '! banner2' || fail "the turn banner stayed"
     fi
