@@ -11,15 +11,20 @@ BENCH="$BUILD/bench/kessarine_bench"
 
 # profile NAME FILTER FUNCTION: Ir per call of FUNCTION while benchmark FILTER runs.
 profile() {
-  valgrind --tool=callgrind --callgrind-out-file="$WORK/$1.out" "$BENCH" --benchmark_filter="$2" \
-    --benchmark_min_time=0.2 >"$WORK/$1.log" 2>&1 || { cat "$WORK/$1.log" >&2; exit 1; }
-  "$PY" "$BENCH_DIR/callgrind_calls.py" "$WORK/$1.out" "$3" | sed "s/^{/{\"name\": \"$1\", /"
+  local file="$WORK/${1//\//_}"
+  valgrind --tool=callgrind --callgrind-out-file="$file.out" "$BENCH" --benchmark_filter="$2" \
+    --benchmark_min_time=0.2 >"$file.log" 2>&1 || { cat "$file.log" >&2; exit 1; }
+  "$PY" "$BENCH_DIR/callgrind_calls.py" "$file.out" "$3" | sed "s|^{|{\"name\": \"$1\", |"
 }
 
 {
   profile BM_FrameFloor '^BM_FrameFloor$' FloorFrame
   for screen in Menu Tutorial Game Editor; do
     profile "BM_Frame$screen" "^BM_Frame$screen\$" 'TForm1::FrameTimerTimer!WarmUp'
+  done
+  # The game view with animations running: motion alone, and with the turn report's marks fading.
+  for variant in motion motion_and_report; do
+    profile "BM_FrameGameAnimated/$variant" "^BM_FrameGameAnimated/$variant\$" 'TForm1::FrameTimerTimer!WarmUp'
   done
   profile BM_NextPlayerLargest '^BM_NextPlayerLargest$' TForm1::NextPlayer
   profile BM_RundenendeLargest '^BM_RundenendeLargest$' TForm1::Rundenende

@@ -51,6 +51,14 @@ def main():
             real, cpu = m[name]
             target, met = ("3 x floor", "yes" if cpu / floor_cpu <= 3 else "no") if name == "BM_FrameGame" else ("", "")
             rows.append((name, f"{cpu:.3f} ms CPU, {real:.3f} ms wall", f"{cpu / floor_cpu:.2f}", target, met))
+        # Animations running: against the still game frame, whose budget is the floor's.
+        for name in ("BM_FrameGameAnimated/motion", "BM_FrameGameAnimated/motion_and_report"):
+            if name not in m:
+                continue
+            real, cpu = m[name]
+            still = m["BM_FrameGame"][1]
+            rows.append((name, f"{cpu:.3f} ms CPU, {real:.3f} ms wall ({cpu / still:.2f} x BM_FrameGame)",
+                         f"{cpu / floor_cpu:.2f}", "2 x BM_FrameGame", "yes" if cpu <= 2 * still else "no"))
         for name in ("BM_NextPlayerLargest", "BM_RundenendeLargest", "BM_LevelspeichernLargest",
                      "BM_LevelladenLargest", "BM_LevelStartLargest"):
             real, cpu = m[name]

@@ -39,9 +39,10 @@ void TForm1::DrawMapView() {
     DrawPalette();
   } else {
     DrawMotion();
-    DrawTurnReport();
     DrawReach();
     DrawStatusItems();
+    // Its list stands in the panel's corner, over the portrait.
+    DrawTurnReport();
     DrawOverview();
     DrawToast();
     DrawAdvice();

@@ -286,7 +286,7 @@ void TForm1::DrawToast() {
     return;
   }
   const tk::Bitmap& bmp = *Motion.Toast;
-  // Low in the middle, between the turn report's list and the right edge.
+  // Low in the middle of the map.
   Assets.BackBuffer->GetCanvas().DrawBlended(ScreenWidth() / 2 - bmp.Width() / 2,
                                              ScreenHeight() - bmp.Height() - 24, bmp,
                                              t < 0.6 ? 255 : Fade((t - 0.6) / 0.4));

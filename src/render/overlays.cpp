@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/preview.h"
+#include "render/marks.h"
 #include "shell/form.h"
 #include "toolkit/app.h"
 #include "toolkit/ui_style.h"
@@ -53,6 +54,49 @@ std::unique_ptr<tk::Bitmap> overlay::MakeRing(tk::Color colour, bool dotted) {
   return ring;
 }
 
+std::unique_ptr<tk::Bitmap> overlay::MakeTargetRing() {
+  auto ring = BlankTile(kTargetRed);
+  tk::Canvas& c = ring->GetCanvas();
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      if (!InHex(x, y, 0.5) || InHex(x, y, 5.0)) continue;
+      c.Brush.Colour = InHex(x, y, 2.0) ? kTargetRed : tk::Color{30, 8, 6};
+      c.FillRect(tk::Rect{x, y, x + 1, y + 1});
+    }
+  }
+  ring->SetTransparent(true, tk::clKeyGreen);
+  return ring;
+}
+
+const tk::Bitmap& overlay::TargetRing() {
+  // The same for every window, and never changed once made.
+  static const std::unique_ptr<tk::Bitmap> ring = MakeTargetRing();
+  return *ring;
+}
+
+tk::Point overlay::HoverLabelAt(tk::Point target, std::optional<tk::Point> selected, tk::Point size,
+                                tk::Point screen, int top) {
+  const int above = target.Y - size.Y, below = target.Y + 64;
+  const bool fitsAbove = above >= top, fitsBelow = below + size.Y <= screen.Y;
+  // Over the target unless the selected tile lies higher up; the other side where that leaves the screen.
+  const bool selectedAbove = selected && selected->Y < target.Y,
+             selectedBelow = selected && selected->Y > target.Y;
+  int x = target.X + 32 - size.X / 2, y;
+  if (!selectedAbove && fitsAbove) {
+    y = above;
+  } else if (!selectedBelow && fitsBelow) {
+    y = below;
+  } else {
+    // Neither: beside the target, on the side and at the end away from the selected tile.
+    y = selectedAbove ? target.Y + 64 - size.Y : target.Y;
+    x = selected && selected->X > target.X ? target.X - size.X : target.X + 64;
+    if (x < 0 || x + size.X > screen.X)
+      x = selected && selected->X > target.X ? target.X + 64 : target.X - size.X;
+  }
+  return {std::clamp(x, 0, std::max(0, screen.X - size.X)),
+          std::clamp(y, top, std::max(top, screen.Y - size.Y))};
+}
+
 std::unique_ptr<tk::Bitmap> overlay::MakeLastRoundSign() {
   auto sign = BlankKeyed(13, 12, tk::clKeyGreen);
   tk::Canvas& c = sign->GetCanvas();
@@ -70,13 +114,16 @@ std::unique_ptr<tk::Bitmap> overlay::MakeLastRoundSign() {
 
 namespace {
 
-// A small framed label of one line, its top-left corner at (x, y) but kept on the screen.
-void Label(tk::Canvas& canvas, int x, int y, const std::string& text, tk::Color border, int W, int H) {
+// A small framed label of one line.
+tk::Point LabelSize(tk::Canvas& canvas, const std::string& text) {
   canvas.Font.Name = tk::style::kFace;
   canvas.Font.Size = tk::style::kNormal;
-  const int w = canvas.TextWidth(text) + 20, h = canvas.TextHeight(text) + 10;
-  x = std::clamp(x, 0, std::max(0, W - w));
-  y = std::clamp(y, 0, std::max(0, H - h));
+  return {canvas.TextWidth(text) + 20, canvas.TextHeight(text) + 10};
+}
+
+void Label(tk::Canvas& canvas, tk::Point at, const std::string& text, tk::Color border) {
+  const tk::Point size = LabelSize(canvas, text);
+  const int x = at.X, y = at.Y, w = size.X, h = size.Y;
   canvas.Brush.Style = tk::BrushStyle::Solid;
   canvas.Brush.Colour = border;
   canvas.FillRect(tk::Rect{x, y, x + w, y + h});
@@ -133,7 +180,11 @@ void TForm1::DrawReach() {
       const game::Reach r = game::ReachOf(m, selected, TCellPos{uint16_t(x), uint16_t(y)});
       if (r == game::Reach::None) continue;
       const TPixel o = TileOrigin(x, y);
-      canvas.Draw(o.X, o.Y, *Overlays.Ring[r == game::Reach::Attack ? 0 : 1][p]);
+      if (r == game::Reach::Attack) {
+        canvas.Draw(o.X, o.Y, overlay::TargetRing());
+      } else {
+        canvas.Draw(o.X, o.Y, *Overlays.Ring[1][p]);
+      }
     }
   }
 }
@@ -141,13 +192,18 @@ void TForm1::DrawReach() {
 void TForm1::DrawHover() {
   const std::string text = HoverText();
   if (text.empty()) return;
+  const std::optional<TCellPos> cell = CellAtPointer();
+  if (!cell) return;
   const int p = Game.CurrentPlayer == 2 ? 2 : 1;
-  // Beside the pointer, or beside the cursor's cell while the keys point.
-  TPixel at{Game.MouseX, Game.MouseY};
-  if (Cursor.Active && Cursor.Cell) {
-    const TPixel o = TileOrigin(Cursor.Cell->X, Cursor.Cell->Y);
-    at = TPixel{o.X + 32, o.Y + 32};
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  // Over or under the cell it tells of (the pointer's or the keys' cursor's), away from the selected tile.
+  const TPixel o = TileOrigin(cell->X, cell->Y);
+  std::optional<tk::Point> selected;
+  if (Game.Selected) {
+    const TPixel s = TileOrigin(Game.SelX, Game.SelY);
+    selected = tk::Point{s.X, s.Y};
   }
-  Label(Assets.BackBuffer->GetCanvas(), at.X + 22, at.Y + 26, text, overlay::kPlayer[p], ScreenWidth(),
-        ScreenHeight());
+  const tk::Point at = overlay::HoverLabelAt({o.X, o.Y}, selected, LabelSize(canvas, text),
+                                             {ScreenWidth(), ScreenHeight()}, 0);
+  Label(canvas, at, text, overlay::kPlayer[p]);
 }

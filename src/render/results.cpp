@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kChartWidth = 300, kChartHeight = 200, kGap = 40, kTableHeight = 150;
+// Player 2's line is dashed: kDashOn dots of every kDashPeriod.
+constexpr int kDashPeriod = 10, kDashOn = 6;
 
 void Fill(tk::Canvas& c, const tk::Rect& r, tk::Color colour) {
   c.Brush.Style = tk::BrushStyle::Solid;
@@ -20,15 +22,17 @@ void Fill(tk::Canvas& c, const tk::Rect& r, tk::Color colour) {
   c.FillRect(r);
 }
 
-// A line of square dots `thick` pixels wide.
-void Line(tk::Canvas& c, int x0, int y0, int x1, int y1, tk::Color colour, int thick) {
+// A line of square dots `thick` pixels wide. With `dash`, a dashed line whose phase runs on in *dash
+// from one segment to the next: drawn over a solid line, equal values still show both colours.
+void Line(tk::Canvas& c, int x0, int y0, int x1, int y1, tk::Color colour, int thick, int* dash = nullptr) {
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
   c.Brush.Style = tk::BrushStyle::Solid;
   c.Brush.Colour = colour;
   for (;;) {
-    c.FillRect(tk::Rect{x0 - thick / 2, y0 - thick / 2, x0 - thick / 2 + thick, y0 - thick / 2 + thick});
+    if (!dash || (*dash)++ % kDashPeriod < kDashOn)
+      c.FillRect(tk::Rect{x0 - thick / 2, y0 - thick / 2, x0 - thick / 2 + thick, y0 - thick / 2 + thick});
     if (x0 == x1 && y0 == y1) break;
     const int e2 = 2 * err;
     if (e2 >= dy) err += dy, x0 += sx;
@@ -67,15 +71,29 @@ void Chart(tk::Canvas& c, const tk::Rect& area, const game::GameStats& s, bool s
   tk::style::Text(c, plot.Left + plot.Width() / 2 - c.TextWidth("Rounds") / 2, plot.Bottom + 4, "Rounds",
                   tk::style::kSmall, tk::style::kBorder);
   for (int p = 1; p <= 2; ++p) {
+    int dash = 0;
+    int* dashed = p == 2 ? &dash : nullptr;
     for (int i = 0; i < n; ++i) {
       const int v = snakes ? s.Rounds[i].Snakes[p] : s.Rounds[i].Tiles[p];
       if (i == 0) {
-        Line(c, px(0), py(v), px(0), py(v), overlay::kPlayer[p], 3);
+        Line(c, px(0), py(v), px(0), py(v), overlay::kPlayer[p], 3, dashed);
       } else {
         const int u = snakes ? s.Rounds[i - 1].Snakes[p] : s.Rounds[i - 1].Tiles[p];
-        Line(c, px(i - 1), py(u), px(i), py(v), overlay::kPlayer[p], 3);
+        Line(c, px(i - 1), py(u), px(i), py(v), overlay::kPlayer[p], 3, dashed);
       }
     }
+  }
+  // The legend, on the title's line at the right: a short piece of each player's line and their name.
+  int x = area.Right - 8;
+  for (int p = 2; p >= 1; --p) {
+    const std::string name = "Player " + std::to_string(p);
+    x -= c.TextWidth(name);
+    tk::style::Text(c, x, area.Top, name, tk::style::kSmall, overlay::kPlayerLight[p]);
+    x -= 24;
+    int dash = 0;
+    const int y = area.Top + c.TextHeight(name) / 2;
+    Line(c, x, y, x + 18, y, overlay::kPlayer[p], 3, p == 2 ? &dash : nullptr);
+    x -= 12;
   }
 }
 

@@ -2,8 +2,13 @@
 // touched and a short list in the bottom-left corner. It takes no input: the
 // first click acts as always and closes it.
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "render/marks.h"
+#include "render/motion.h"
 #include "render/overlays.h"
 #include "shell/form.h"
 #include "toolkit/app.h"
@@ -13,6 +18,37 @@ namespace {
 
 std::string Plural(uint32_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+namespace {
+
+// A word of the report on its plate, made once. The pictures are kept for the program's life (the
+// words are few: a dozen kinds and the counts in them), so the faded copies TMotion keeps of each,
+// found by its address, stay right.
+const tk::Bitmap& ReportLabel(tk::Canvas& probe, const std::string& word, const std::string& brief,
+                              tk::Color colour) {
+  static std::map<std::pair<std::string, uint32_t>, std::unique_ptr<tk::Bitmap>> labels;
+  std::unique_ptr<tk::Bitmap>& label =
+      labels[{word, uint32_t(colour.R) << 16 | uint32_t(colour.G) << 8 | colour.B}];
+  if (!label) {
+    probe.Font.Name = tk::style::kFace;
+    probe.Font.Size = overlay::kReportLabelPoints;
+    // Too wide a word gives way to its short form.
+    const std::string& text = probe.TextWidth(word) + 2 <= overlay::kReportLabelWidth ? word : brief;
+    const int w = probe.TextWidth(text);
+    label = overlay::BlankKeyed(w + 2, overlay::kReportLabelHeight, tk::style::kPanel);
+    tk::Canvas& c = label->GetCanvas();
+    c.FillRect(tk::Rect{0, 0, w + 2, overlay::kReportLabelHeight});
+    c.Font.Name = tk::style::kFace;
+    c.Font.Size = overlay::kReportLabelPoints;
+    c.Font.Colour = colour;
+    c.Brush.Style = tk::BrushStyle::Clear;
+    // The font's ascent leaves its top rows blank: its ink then fills the plate.
+    c.TextOut(1, -5, text);
+  }
+  return *label;
 }
 
 }  // namespace
@@ -101,26 +137,21 @@ std::vector<std::string> TForm1::TurnReportLines() const {
 void TForm1::DrawTurnReport() {
   if (!Overlays.ReportOpen) return;
   tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
-  const int W = ScreenWidth(), H = ScreenHeight();
+  const int H = ScreenHeight();
   const game::TurnReport& r = Overlays.Report;
   const int actor = r.Player == 2 ? 2 : 1;
 
   // Marks on the cells, fading out.
   const tk::Millis age = App().Now() - Overlays.ReportSince;
   if (age < overlay::kReportFadeMs) {
-    if (!Overlays.Layer || Overlays.Layer->Width() != W || Overlays.Layer->Height() != H) {
-      Overlays.Layer = std::make_unique<tk::Bitmap>();
-      Overlays.Layer->SetSize(W, H);
-    }
+    // Each ring and word is faded on its own, from copies at a few fixed opacities (TMotion::DrawFading):
+    // blending a whole screen's layer of marks cost several times a frame.
+    const double t = double(age) / double(overlay::kReportFadeMs);
     for (int style = 0; style < 2; ++style)
       for (int p = 0; p < 3; ++p)
         if (!Overlays.Ring[style][p])
           Overlays.Ring[style][p] =
               overlay::MakeRing(style == 0 ? overlay::kPlayer[p] : overlay::kPlayerLight[p], style == 1);
-    tk::Canvas& layer = Overlays.Layer->GetCanvas();
-    layer.Brush.Style = tk::BrushStyle::Solid;
-    layer.Brush.Colour = tk::clKeyGreen;
-    layer.FillRect(tk::Rect{0, 0, W, H});
     auto visible = [&](TCellPos c) {
       return c.X >= Game.ScrollX && c.Y >= Game.ScrollY && c.X < Game.ScrollX + Game.ViewCols &&
              c.Y <= Game.ScrollY + Game.ViewRows - 3;
@@ -128,87 +159,87 @@ void TForm1::DrawTurnReport() {
     auto ring = [&](TCellPos c, int style, int player) {
       if (!visible(c)) return;
       const TPixel o = TileOrigin(c.X, c.Y);
-      layer.Draw(o.X, o.Y, *Overlays.Ring[style][player]);
+      Motion.DrawFading(canvas, o.X, o.Y, *Overlays.Ring[style][player], t);
     };
-    // A cell's words ("taken", then "+2" from the round end) share one label across the tile, between
-    // its count and its element: lower down it would cover the counts of the row below.
+    // One word for each cell, the weightiest it earned: what the turn did to it, else what the round
+    // end did (the growth of every tile also rises as it happens, and the list counts it). It hangs
+    // below the tile's element on the tile's lower point, the one place clear of every count, element,
+    // warning and sign of this tile and its neighbours (overlay::kReportLabel).
     struct Tag {
       TCellPos Cell;
-      std::vector<std::pair<std::string, tk::Color>> Words;
+      int Weight;
+      std::string Word, Short;
+      tk::Color Colour;
     };
     std::vector<Tag> tags;
-    auto tag = [&](TCellPos c, const std::string& text, tk::Color colour) {
+    auto tag = [&](TCellPos c, int weight, const std::string& word, const std::string& brief,
+                   tk::Color colour) {
       auto it = std::find_if(tags.begin(), tags.end(), [&](const Tag& t) { return t.Cell == c; });
-      if (it == tags.end()) it = tags.insert(tags.end(), Tag{c, {}});
-      it->Words.emplace_back(text, colour);
+      if (it == tags.end()) it = tags.insert(tags.end(), Tag{c, -1, {}, {}, {}});
+      if (weight > it->Weight) *it = Tag{c, weight, word, brief, colour};
     };
     const tk::Color ink = overlay::kPlayerLight[actor];
-    for (const game::Event& e : r.Actions) {
+    for (size_t i = 0; i < r.Actions.size(); ++i) {
+      const game::Event& e = r.Actions[i];
+      const std::string n = std::to_string(e.Count);
       switch (e.Kind) {
         case game::EventKind::TileTaken:
           ring(e.A, 1, actor);
           ring(e.B, 0, actor);
-          tag(e.B, "taken", ink);
+          tag(e.B, 3, "taken", "taken", ink);
           break;
         case game::EventKind::AttackLost:
           ring(e.A, 1, actor);
           ring(e.B, 1, actor);
-          tag(e.B, "held", ink);
+          tag(e.B, 3, "held", "held", ink);
           break;
         case game::EventKind::Exchanged:
           ring(e.A, 1, actor);
           ring(e.B, 1, actor);
-          tag(e.A, "swap", ink);
-          tag(e.B, "swap", ink);
+          tag(e.A, 2, "swapped", "swap", ink);
+          tag(e.B, 2, "swapped", "swap", ink);
           break;
         case game::EventKind::PickedUp:
           ring(e.A, 1, actor);
-          tag(e.A, "-" + std::to_string(e.Count), ink);
+          // Snakes lifted and put back where they were changed nothing there.
+          if (i + 1 < r.Actions.size() && r.Actions[i + 1].Kind == game::EventKind::PutBack) {
+            ++i;
+            break;
+          }
+          tag(e.A, 1, "-" + n, "-" + n, ink);
           break;
         case game::EventKind::Dropped:
         case game::EventKind::PutBack:
           ring(e.A, 1, actor);
-          tag(e.A, "+" + std::to_string(e.Count), ink);
+          tag(e.A, 1, "+" + n, "+" + n, ink);
           break;
         default:
           break;
       }
     }
     for (const game::TileChange& t : r.Tiles) {
+      const std::string grown = "+" + std::to_string(t.Grown());
       if (t.Vanished()) {
         ring(t.Cell, 0, 0);
-        tag(t.Cell, "gone", tk::style::kText);
+        tag(t.Cell, 4, "vanished", "gone", tk::style::kText);
       } else if (t.Aged()) {
         ring(t.Cell, 1, 0);
-        tag(t.Cell, "aged +" + std::to_string(t.Grown()), tk::style::kText);
+        tag(t.Cell, 0, "aged", "aged", tk::style::kText);
       } else if (t.Grown() > 0) {
-        tag(t.Cell, "+" + std::to_string(t.Grown()), tk::style::kText);
+        tag(t.Cell, 0, "grew " + grown, grown, tk::style::kText);
       }
     }
-    layer.Font.Name = tk::style::kFace;
-    layer.Font.Size = tk::style::kSmall;
-    layer.Brush.Style = tk::BrushStyle::Solid;
-    layer.Brush.Colour = tk::style::kPanel;
-    for (const Tag& t : tags) {
-      if (!visible(t.Cell)) continue;
-      std::string all;
-      for (const auto& w : t.Words) all += (all.empty() ? "" : " ") + w.first;
-      const TPixel o = TileOrigin(t.Cell.X, t.Cell.Y);
-      int x = o.X + 32 - layer.TextWidth(all) / 2;
-      for (size_t i = 0; i < t.Words.size(); ++i) {
-        const std::string word = (i ? " " : "") + t.Words[i].first;
-        layer.Font.Colour = t.Words[i].second;
-        layer.TextOut(x, o.Y + 19, word);
-        x += layer.TextWidth(word);
-      }
+    for (const Tag& tg : tags) {
+      if (!visible(tg.Cell)) continue;
+      const TPixel o = TileOrigin(tg.Cell.X, tg.Cell.Y);
+      const tk::Bitmap& label = ReportLabel(canvas, tg.Word, tg.Short, tg.Colour);
+      Motion.DrawFading(canvas, o.X + overlay::kReportLabel.X - label.Width() / 2,
+                        o.Y + overlay::kReportLabel.Y, label, t);
     }
-    Overlays.Layer->SetTransparent(true, tk::clKeyGreen);
-    const int alpha = 255 - int(255 * age / overlay::kReportFadeMs);
-    canvas.DrawBlended(0, 0, *Overlays.Layer, uint8_t(std::clamp(alpha, 0, 255)));
-    Overlays.Layer->SetTransparent(false);
   }
 
-  // The list, bottom left.
+  // The list, bottom left where no tile lies there; else in the panel's top-left corner (over the
+  // portrait, until the first click), so that it never hides a tile's count or sign.
   const std::vector<std::string> lines = TurnReportLines();
   canvas.Font.Name = tk::style::kFace;
   canvas.Font.Size = tk::style::kSmall;
@@ -216,7 +247,18 @@ void TForm1::DrawTurnReport() {
   for (const std::string& l : lines) width = std::max(width, canvas.TextWidth(l));
   const int lineHeight = canvas.TextHeight("Ag") + 4;
   const int height = int(lines.size()) * lineHeight + 16;
-  const tk::Rect box{8, H - 8 - height, 8 + width + 24, H - 8};
+  tk::Rect box{8, H - 8 - height, 8 + width + 24, H - 8};
+  for (int i = 0; i < Game.ViewCols && box.Top != 8; ++i) {
+    for (int j = 0; j <= Game.ViewRows - 3; ++j) {
+      const int x = Game.ScrollX + i, y = Game.ScrollY + j;
+      if (!InsideMap(x, y) || Game.Map[x][y].Terrain == 0) continue;
+      const TPixel o = TileOrigin(x, y);
+      if (o.X < box.Right && box.Left < o.X + 64 && o.Y < box.Bottom && box.Top < o.Y + 64) {
+        box = tk::Rect{8, 8, 8 + width + 24, 8 + height};
+        break;
+      }
+    }
+  }
   tk::style::Panel(canvas, box, tk::style::kPanel);
   int y = box.Top + 8;
   for (size_t i = 0; i < lines.size(); ++i) {

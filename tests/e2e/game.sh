@@ -48,12 +48,31 @@ else
   cp "$E2E_WORK/last.png" "${E2E_KEEP:-$E2E_WORK}/game-attack.png"
 
   # Five turn ends: rounds 1 to 3, player 2's tile ages (2, 5, 8) and the game goes on.
+  # Player 2's banner: its rim in player 2's colour crosses the middle of the screen, for a moment only.
+  banner2() { has_colour 240,140,30 512 300 1 84; }
+  # The report of a turn that ended a round, bottom left where the small level leaves room: its rim and plate.
+  report_list() { [ "$(rgb "$E2E_WORK/last.png" 9 758)" = "214,176,84" ] && [ "$(rgb "$E2E_WORK/last.png" 13 754)" = "22,38,48" ]; }
   for turn in 1 2 3 4 5; do
     xdotool key Return
+    if [ "$turn" = 1 ]; then
+      soon banner2 || fail "no banner in player 2's colour after player 1's turn"
+      # The report's word on the tile just attacked ("taken" or "held"): its dark plate covers most of
+      # the tile's lower point, where the tile shows its art and rim without it.
+      many_near 22,38,48 88 248 17 4 40 || fail "no report word under the attacked tile"
+      cp "$E2E_WORK/last.png" "${E2E_KEEP:-$E2E_WORK}/game-banner.png"
+      wait_until eval '! banner2' || fail "the turn banner stayed"
+    fi
     shot 0.2
     in_game || fail "the game ended early, at turn end $turn"
+    if [ "$turn" = 4 ]; then
+      wait_until report_list || fail "no turn report after the round end"
+      cp "$E2E_WORK/last.png" "${E2E_KEEP:-$E2E_WORK}/game-report.png"
+    fi
   done
   wait_until best_is Terrain7_2.bmp 128 192 "$G"/Terrain*_2.bmp || fail "player 2's tile is $BEST after two round ends"
+  # In its last round: the sign inside the tile's right edge, red in its middle.
+  [ "$(rgb "$E2E_WORK/last.png" 180 219)" = "240,70,40" ] || fail "no last-round sign on player 2's last tile"
+  cp "$E2E_WORK/last.png" "${E2E_KEEP:-$E2E_WORK}/game-last-round.png"
   xdotool key Return  # player 2's last tile vanishes: game over
   player1_won() {
     read -r s1 _ s2 _ < <(portraits)

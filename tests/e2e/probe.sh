@@ -21,6 +21,31 @@ shows() {
   awk -v s="${got#* }" 'BEGIN { exit !(s >= 0.9) }'
 }
 
+# has_colour R,G,B X Y W H: some pixel of that part of the last screenshot has exactly that colour
+has_colour() {
+  convert "$E2E_WORK/last.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- | grep -q "($1)"
+}
+
+# many_near R,G,B X Y W H N: at least N pixels of that part of the last screenshot are within 40 of
+# that colour in each channel (for what fades in steps)
+many_near() {
+  convert "$E2E_WORK/last.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- |
+    awk -F'[(),]' -v c="$1" -v n="$6" 'BEGIN { split(c, w, ","); found = 0 }
+      NR > 1 { ok = 1
+        for (i = 1; i <= 3; i++) if ($(i + 2) - w[i] > 40 || w[i] - $(i + 2) > 40) ok = 0
+        found += ok }
+      END { exit !(found >= n) }'
+}
+
+# soon CHECK...: quick screenshots until CHECK passes, for about two seconds (for what shows briefly)
+soon() {
+  for _ in $(seq 1 10); do
+    shot 0.05
+    "$@" && return 0
+  done
+  return 1
+}
+
 # wait_until CHECK...: screenshots until CHECK passes, for up to ten seconds
 # (a busy machine is slow to draw).
 wait_until() {

@@ -55,6 +55,9 @@ class Scene {
     ASSERT_GT(ink, 0) << "\"" << text << "\" has no ink";
   }
 
+  // The expected pixel at (x, y), inside the area.
+  tk::Color At(int x, int y) const { return pixels_[Index(x, y)]; }
+
   // Every differing pixel counted, the first few named.
   ::testing::AssertionResult Shown(const tk::Canvas& frame) const {
     int misses = 0;
