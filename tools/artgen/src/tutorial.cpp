@@ -314,7 +314,7 @@ void carried_count(cairo_t* cr, const std::string& n, double x, double y) {
 // One group of keys and pad buttons centred on cx, without a text after it.
 void centred_key_row(cairo_t* cr, double cx, double y, const std::vector<std::string>& group, double h) {
   cairo_push_group(cr);
-  const double w = key_row(cr, 0, y, {group}, h, 0) - 12;  // less the gaps after the last glyph
+  const double w = key_row(cr, 0, y, {group}, h, 0) - 8;  // less the gaps after the last glyph
   cairo_pattern_destroy(cairo_pop_group(cr));
   key_row(cr, std::round(cx - w / 2), y, {group}, h, 0);
 }
