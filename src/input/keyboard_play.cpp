@@ -22,7 +22,7 @@ enum class GameAction : uint8_t {
   AltPress,      // a right click at the cursor
   NextTile,
   PreviousTile,
-  Scroll,  // the view one column or row, the cursor staying (`direction` Left, Right, UpLeft, DownLeft)
+  Scroll,    // the view one column or row, the cursor staying (`direction` Left, Right, UpLeft, DownLeft)
   Home,      // the view to the player's tiles; pressed again, to their next group
   Overview,  // the overview map on or off
   Report,    // the report of the other player's turn again, after a click closed it
@@ -191,6 +191,12 @@ bool TForm1::EditorCursorKey(uint16_t Key, tk::ShiftState Shift) {
     default:
       return false;
   }
+}
+
+bool TForm1::KeysLead() const {
+  // The menu's focus counts on the menu only: a game entered by keys and then played by mouse does not lead.
+  return Device == TDevice::Gamepad ||
+         (Device == TDevice::Keyboard && (Cursor.Active || (Game.ScreenMode == 1 && MenuKeyFocus)));
 }
 
 bool TForm1::ShowCursor() {
