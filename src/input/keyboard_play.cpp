@@ -193,6 +193,12 @@ bool TForm1::EditorCursorKey(uint16_t Key, tk::ShiftState Shift) {
   }
 }
 
+bool TForm1::KeysLead() const {
+  // The menu's focus counts on the menu only: a game entered by keys and then played by mouse does not lead.
+  return Device == TDevice::Gamepad ||
+         (Device == TDevice::Keyboard && (Cursor.Active || (Game.ScreenMode == 1 && MenuKeyFocus)));
+}
+
 bool TForm1::ShowCursor() {
   if (Cursor.Active && Cursor.Cell && InsideMap(Cursor.Cell->X, Cursor.Cell->Y)) return true;
   // From the pointer's cell, the selection, one's own first tile in view, or the view's middle.

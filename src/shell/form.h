@@ -410,6 +410,8 @@ class TForm1 : public tk::Form {
   // The device of the last input, for the prompts.
   enum class TDevice : uint8_t { Mouse, Keyboard, Gamepad };
   TDevice Device = TDevice::Mouse;
+  // A pad, or keys that moved the cursor or the menu's focus: Esc and Enter alone do not lead.
+  bool KeysLead() const override;
   // The menu's highlight was put there by a key or the pad: only then do Enter and Space press it.
   bool MenuKeyFocus = false;
   // The held Start button, the sticks and the controllers plugged in.

@@ -266,11 +266,13 @@ ModalResult Application::MessageBox(const std::string& text, const std::string& 
   request.Caption = caption;
   request.ButtonSet = buttons;
   request.ExtraButton = extra.Label;
+  request.KeyFocus = mainForm_ && mainForm_->KeysLead();
   if (auto answer = backend_.Answer(request)) {
     if (answer->HoldMs) AdvanceBy(answer->HoldMs);
     return answer->Result;
   }
-  MessageBoxModal box(text, caption, buttons, enterAnswersNo, std::move(picture), std::move(extra));
+  MessageBoxModal box(text, caption, buttons, enterAnswersNo, std::move(picture), std::move(extra),
+                      request.KeyFocus);
   if (!RunModal(box)) return buttons == Buttons::YesNo ? ModalResult::No : ModalResult::Ok;
   return box.Result();
 }

@@ -26,6 +26,7 @@ struct ModalRequest {
   std::string ExtraButton;  // message box: the added button's text, if it has one
   std::string InitialDir;   // dialogs
   std::string DefaultExt;   // dialogs, e.g. "gjl"
+  bool KeyFocus = false;    // message box: opened with the focus shown on its default button
 };
 
 // A scripted answer: for a box the button, for a dialog the chosen path (or

@@ -26,6 +26,8 @@ class Form {
   virtual void OnKeyDown(uint16_t&, ShiftState) {}
   // A game controller's button, stick, arrival or departure (Event::Kind::Pad...).
   virtual void OnPad(const Event&) {}
+  // Whether the keys or a pad lead now: a box then opens with the focus shown on its default button.
+  virtual bool KeysLead() const { return false; }
 
   Application& App() { return app_; }
   // Places and sizes the window's client area.

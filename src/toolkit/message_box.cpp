@@ -10,7 +10,7 @@
 namespace tk {
 
 MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo,
-                                 BoxPicture picture, BoxButton extra)
+                                 BoxPicture picture, BoxButton extra, bool keyFocus)
     : text_(std::move(text)), caption_(std::move(caption)), picture_(std::move(picture)) {
   if (buttons == Buttons::YesNo) {
     buttons_ = {{"Yes", ModalResult::Yes, {}}, {"No", ModalResult::No, {}}};
@@ -23,6 +23,7 @@ MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons 
     buttons_.push_back({std::move(extra.Label), ModalResult::Extra, {}});
     extraKey_ = extra.Key;
   }
+  if (keyFocus) hover_ = keyChoice_ = defaultButton_;
 }
 
 void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {

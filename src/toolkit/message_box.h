@@ -16,8 +16,10 @@ class MessageBoxModal : public Modal {
   // `enterAnswersNo`: for questions whose Yes throws work away, Enter answers
   // No and only a click or Y answers Yes.
   // `picture`: drawn under the text, the box growing to hold it.
+  // `keyFocus`: opened by the keys or a pad, so the default button shows the focus at once; without
+  // it the box looks as it always did until a key or the pointer picks a button.
   MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo = false,
-                  BoxPicture picture = {}, BoxButton extra = {});
+                  BoxPicture picture = {}, BoxButton extra = {}, bool keyFocus = false);
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
   bool Done() const override { return result_ != ModalResult::None; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Without the mouse in a real window: the menu's focus moved by the arrows,
 # the tutorial forward and back, a game started by keys with the hex cursor
-# drawn on one's own tile, and the way out by keys.
+# drawn on one's own tile, and the way out by keys (its question with the focus shown).
 . "$(dirname "$0")/lib.sh"
 GAME=$(cd "$1" && pwd)
 G="$GAME/Grafik"
@@ -42,9 +42,15 @@ shot 0.5
 cp "$E2E_WORK/last.png" "${E2E_KEEP:-$E2E_WORK}/keys-cursor.png"
 [ "$(rgb "$E2E_WORK/last.png" 97 386)" = "255,255,255" ] || fail "no cursor ring on player 1's start"
 
-# Esc and Y leave the game, Esc and Enter (Yes) the program.
+# Esc and Y leave the game, Esc and Enter (Yes) the program. With the cursor shown the keys lead, so
+# the question opens with the focus on Yes, the button Enter presses, and only there.
 xdotool key Escape
-sleep 0.3
+shot 0.5
+cp "$E2E_WORK/last.png" "${E2E_KEEP:-$E2E_WORK}/keys-box.png"
+lit='(86,140,156)'
+column() { convert "$E2E_WORK/last.png" -crop "1x300+$1+234" txt:-; }
+[[ $(column 384) == *"$lit"* ]] || fail "no focus on Yes"
+[[ $(column 532) != *"$lit"* ]] || fail "No lit as well"
 xdotool key y
 sleep 0.3
 xdotool key Escape

@@ -249,6 +249,37 @@ TEST_F(NoMouseTest, MenuFocusGoesRoundTheButtonsAndTheGearAndEnterPressesIt) {
   EXPECT_FALSE(App().Terminated());
 }
 
+// A box shows the focus on its default button from the start only where the keys or the pad lead; Esc
+// alone after the mouse opens it as it always looked.
+TEST_F(NoMouseTest, BoxesOpenWithTheFocusShownWhenTheKeysOrThePadLead) {
+  std::vector<bool> shown;
+  auto answer = Runner().Backend().OnModal;
+  Runner().Backend().OnModal = [&](const tk::ModalRequest& r) {
+    if (r.Type == tk::ModalRequest::Kind::MessageBox) shown.push_back(r.KeyFocus);
+    return answer(r);
+  };
+  const std::string level = std::string(KESSARINE_GAME_DIR) + "/Level/Level1.gjl";
+  const struct {
+    std::string lines;
+    bool focus;
+  } cases[] = {
+      {"move 500 300\nbox no\nkey 27\n", false},                       // menu: the pointer, then Esc
+      {"key 40\nbox no\nkey 27\n", true},                              // the menu's focus moved by a key
+      {"move 500 300\nbox no\npad back\n", true},                      // the pad
+      {"move 5 5\ndialog " + level + "\npad dpdown\npad a\n", false},  // into a game (no box)
+      {"move 500 400\nbox no\nkey 27\n", false},                       // a game by mouse, then Esc
+      {KeyLine(tk::vk::Left) + "box no\nkey 27\n", true},              // the cursor moved by a key
+  };
+  for (const auto& c : cases) {
+    shown.clear();
+    Script(c.lines);
+    if (c.lines.find("box no") == std::string::npos) continue;
+    ASSERT_EQ(shown.size(), 1u) << c.lines;
+    EXPECT_EQ(shown[0], c.focus) << c.lines;
+  }
+  EXPECT_EQ(Game().ScreenMode, 4);
+}
+
 TEST_F(NoMouseTest, GamepadStartEndsTheTurnOnlyWhenHeldAndUnpluggingIsTold) {
   const std::string level = std::string(KESSARINE_GAME_DIR) + "/Level/Level1.gjl";
   Script("seed 2\ndialog " + level + "\npad dpdown\npad a\n");

@@ -1,5 +1,6 @@
 // The screens outside the map view: the menu with its one lit button, a
-// tutorial page centred, and the credits' lines in black centred by their widths.
+// tutorial page centred (and its picture of the last round's sign), and the credits'
+// lines in black centred by their widths.
 #include <memory>
 #include <string>
 
@@ -86,6 +87,31 @@ TEST_F(ScreensTest, TutorialPageIsCentred) {
     want.Copy(p, W / 2 - p.Width() / 2, H / 2 - p.Height() / 2);
     EXPECT_TRUE(want.Shown(Frame())) << "page " << page;
   }
+}
+
+// The tutorial explains the last round's sign with the very sign the map draws, each pixel doubled.
+TEST_F(ScreensTest, TutorialShowsTheLastRoundSignAsTheMapDrawsIt) {
+  const auto sign = overlay::MakeLastRoundSign();
+  const tk::Canvas& s = sign->GetCanvas();
+  const tk::Canvas& page = Art().TutorialBmp[5]->GetCanvas();
+  auto at = [&](int px, int py) {
+    for (int y = 0; y < sign->Height(); ++y) {
+      for (int x = 0; x < sign->Width(); ++x) {
+        const tk::Color c = s.Pixel(x, y);
+        if (c == tk::clKeyGreen) continue;
+        for (int d = 0; d < 4; ++d) {
+          if (page.Pixel(px + 2 * x + d % 2, py + 2 * y + d / 2) != c) return false;
+        }
+      }
+    }
+    return true;
+  };
+  int found = 0;
+  const tk::Bitmap& p = *Art().TutorialBmp[5];
+  for (int y = 0; y + 2 * sign->Height() <= p.Height(); ++y) {
+    for (int x = 0; x + 2 * sign->Width() <= p.Width(); ++x) found += at(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(ScreensTest, CreditsRoleLinesAreBlackAndCentred) {

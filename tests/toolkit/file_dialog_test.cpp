@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -618,4 +620,72 @@ TEST(MessageBoxKeys, EnterAnswersNoOnQuestionsThatLoseWorkAndYOrAClickAnswersYes
   EXPECT_EQ(answer(false, {Key(tk::vk::Return)}), tk::ModalResult::Yes)
       << "other questions keep Enter as Yes";
   EXPECT_EQ(answer(false, {Key('N')}), tk::ModalResult::No);
+}
+
+// Opened by the keys or a pad, a box lights its default button at once; Enter answers it, Tab moves
+// the light on, and the pointer leaving the buttons puts the box back as a mouse user sees it.
+TEST(MessageBoxKeys, OpenedByKeysItShowsTheFocusOnItsDefaultButton) {
+  struct Case {
+    tk::Buttons buttons;
+    bool enterAnswersNo;
+    tk::ModalResult byDefault, afterTab;
+  } cases[] = {
+      {tk::Buttons::YesNo, false, tk::ModalResult::Yes, tk::ModalResult::No},
+      {tk::Buttons::YesNo, true, tk::ModalResult::No, tk::ModalResult::Yes},
+      {tk::Buttons::Ok, false, tk::ModalResult::Ok, tk::ModalResult::Ok},
+  };
+  auto paint = [](tk::MessageBoxModal& box) {
+    auto frame = std::make_unique<tk::Bitmap>();
+    frame->SetSize(1024, 768);
+    box.Paint(frame->GetCanvas(), 1024, 768);
+    return frame;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.byDefault));
+    auto open = [&](bool keyFocus) {
+      return std::make_unique<tk::MessageBoxModal>("Exit program?", "Continue?", c.buttons, c.enterAnswersNo,
+                                                   tk::BoxPicture{}, tk::BoxButton{}, keyFocus);
+    };
+    auto plain = open(false), focused = open(true);
+    const auto before = paint(*plain), lit = paint(*focused);
+    // The pixels that differ are one button's, and a click there answers as the default does.
+    tk::Rect changed{1024, 768, 0, 0};
+    for (int y = 0; y < 768; ++y) {
+      for (int x = 0; x < 1024; ++x) {
+        if (before->GetCanvas().Pixel(x, y) == lit->GetCanvas().Pixel(x, y)) continue;
+        changed = tk::Rect{std::min(changed.Left, x), std::min(changed.Top, y),
+                           std::max(changed.Right, x + 1), std::max(changed.Bottom, y + 1)};
+      }
+    }
+    ASSERT_LT(changed.Left, changed.Right) << "no focus to be seen";
+    EXPECT_LE(changed.Width(), 130) << "only one button lights up";
+    auto probe = open(false);
+    paint(*probe);
+    probe->HandleEvent(
+        Click(tk::Rect{changed.Left + changed.Width() / 2, changed.Top + changed.Height() / 2,
+                       changed.Left + changed.Width() / 2 + 1, changed.Top + changed.Height() / 2 + 1}));
+    EXPECT_EQ(probe->Result(), c.byDefault) << "the lit button is the default one";
+
+    focused->HandleEvent(Key(tk::vk::Return));
+    EXPECT_EQ(focused->Result(), c.byDefault);
+    auto tabbed = open(true);
+    paint(*tabbed);
+    tabbed->HandleEvent(Key(tk::vk::Tab));
+    tabbed->HandleEvent(Key(tk::vk::Return));
+    EXPECT_EQ(tabbed->Result(), c.afterTab);
+    // The pointer moving off the buttons takes the light away.
+    auto pointed = open(true);
+    paint(*pointed);
+    tk::Event away;
+    away.Type = tk::Event::Kind::MouseMove;
+    away.X = 5;
+    away.Y = 5;
+    pointed->HandleEvent(away);
+    const auto after = paint(*pointed);
+    for (int y = changed.Top; y < changed.Bottom; ++y) {
+      for (int x = changed.Left; x < changed.Right; ++x) {
+        ASSERT_EQ(after->GetCanvas().Pixel(x, y), before->GetCanvas().Pixel(x, y)) << x << "," << y;
+      }
+    }
+  }
 }

@@ -235,6 +235,19 @@ void draw_warning(cairo_t* cr, double x, double y, int frame) {
   cairo_restore(cr);
 }
 
+void draw_last_round_sign(cairo_t* cr, double x, double y) {
+  // An outlined triangle of whole pixels, the outline one pixel wider on every side than the face.
+  for (int pass = 0; pass < 2; ++pass) {
+    set(cr, pass == 0 ? rgb(40, 10, 8) : rgb(240, 70, 40));
+    const int grow = pass == 0 ? 1 : 0;
+    for (int row = 0; row < 10; ++row) {
+      const int half = row / 2 + grow;
+      cairo_rectangle(cr, x + 6 - half, y + 1 + row - grow, 1 + 2 * half, 1 + 2 * grow);
+    }
+    cairo_fill(cr);
+  }
+}
+
 void draw_move_icon(cairo_t* cr, double x, double y, int n, double scale) {
   cairo_save(cr);
   cairo_translate(cr, x, y);

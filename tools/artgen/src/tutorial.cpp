@@ -72,8 +72,9 @@ void frame(cairo_t* cr, const std::string& title, int page) {
 
   // Footer: how to go on, and where we are.
   font().use(cr, 2);
-  const std::string hint =
-      page + 1 < kPageCount ? "Click: next page    Esc: menu" : "Click: back to the menu";
+  std::string hint = page + 1 < kPageCount ? "Click, Space: next page" : "Click, Space: back to the menu";
+  if (page > 0) hint += "    Backspace: back";
+  if (page + 1 < kPageCount) hint += "    Esc: menu";
   draw_text(cr, hint, kMargin, kPageH - 34, pal::brown);
   const std::string num = std::to_string(page + 1) + " / " + std::to_string(kPageCount);
   draw_text(cr, num, std::round(kPageW - kMargin - text_width(cr, num)), kPageH - 34, pal::brown);
@@ -164,7 +165,11 @@ void cell(cairo_t* cr, double x, double y, double s, const Cell& c, bool odd_row
   cairo_translate(cr, x, y);
   cairo_scale(cr, s, s);
   if (c.element >= 0) draw_element(cr, 12, 32, c.element);
-  if (c.warn) draw_warning(cr, 16, 8, 2);
+  if (c.warn) {
+    // The game shows both in the last round: the sign all turn, the blink after the round end.
+    draw_last_round_sign(cr, 46, 20);
+    draw_warning(cr, 16, 8, 2);
+  }
   cairo_restore(cr);
 }
 
@@ -230,10 +235,10 @@ void mouse(cairo_t* cr, double x, double y, int button, double s = 1.0) {
 }
 
 // A keyboard key with its label; returns its width.
-double keycap(cairo_t* cr, double x, double y, const std::string& text, double min_w = 44) {
+double keycap(cairo_t* cr, double x, double y, const std::string& text, double min_w = 44, double h = 44,
+              double padding = 22) {
   font().use(cr, 2);
-  const double w = std::max(min_w, std::round(text_width(cr, text) + 22));
-  const double h = 44;
+  const double w = std::max(min_w, std::round(text_width(cr, text) + padding));
   rounded_rect(cr, x, y, w, h, 7);
   set(cr, pal::ink);
   cairo_fill(cr);
@@ -243,8 +248,56 @@ double keycap(cairo_t* cr, double x, double y, const std::string& text, double m
   rounded_rect(cr, x + 4, y + 3, w - 8, h - 11, 4);
   fill_light(cr, x, y, x + w * 0.3, y + h, pal::white, rgb(236, 230, 218), rgb(206, 198, 184));
   cairo_new_path(cr);
-  draw_text(cr, text, centred_x(cr, text, x + w / 2), centred_baseline(cr, y + 19), pal::ink);
+  draw_text(cr, text, centred_x(cr, text, x + w / 2), centred_baseline(cr, y + (h - 6) / 2), pal::ink);
   return w;
+}
+
+// A gamepad button as the game's prompts show it: the face buttons as discs in their usual colours,
+// the others (shoulders, Start, Back) as dark plates with their name. Returns its width.
+double pad_button(cairo_t* cr, double x, double y, const std::string& name, double h = 44) {
+  font().use(cr, 2);
+  const std::string faces = "ABXY";
+  const Rgb colours[4] = {rgb(60, 170, 70), rgb(200, 60, 50), rgb(50, 110, 210), rgb(220, 180, 40)};
+  const bool face = name.size() == 1 && faces.find(name) != std::string::npos;
+  const double w = face ? h : std::round(text_width(cr, name) + h * 0.6);
+  if (face) {
+    const Rgb c = colours[faces.find(name)];
+    cairo_arc(cr, x + h / 2, y + h / 2, h / 2, 0, 2 * M_PI);
+    set(cr, pal::ink);
+    cairo_fill(cr);
+    cairo_arc(cr, x + h / 2, y + h / 2, h / 2 - 2.5, 0, 2 * M_PI);
+    fill_light(cr, x, y, x + h, y + h, lighten(c, 0.35), c, darken(c, 0.35));
+    cairo_new_path(cr);
+  } else {
+    rounded_rect(cr, x, y + 3, w, h - 6, (h - 6) / 2);
+    set(cr, pal::ink);
+    cairo_fill(cr);
+    rounded_rect(cr, x + 2, y + 5, w - 4, h - 10, (h - 10) / 2);
+    fill_light(cr, x, y, x + w * 0.3, y + h, pal::slate_light, pal::slate, pal::slate_dark);
+    cairo_new_path(cr);
+  }
+  const double tx = centred_x(cr, name, x + w / 2), ty = centred_baseline(cr, y + h / 2);
+  draw_text_outlined(cr, name, tx, ty, pal::white, pal::ink, 2);
+  return w;
+}
+
+// A row of keys and pad buttons, each group followed by what it does: "key:Space", "pad:A", then text.
+// Returns the x after the row.
+double key_row(cairo_t* cr, double x, double y, const std::vector<std::vector<std::string>>& groups,
+               double h = 34, double group_gap = 22) {
+  for (const auto& group : groups) {
+    for (std::size_t i = 0; i + 1 < group.size(); ++i) {
+      const std::string& g = group[i];
+      const std::string name = g.substr(4);
+      x +=
+          (g.rfind("pad:", 0) == 0 ? pad_button(cr, x, y, name, h) : keycap(cr, x, y, name, h, h, h * 0.45)) +
+          4;
+    }
+    font().use(cr, 2);
+    draw_text(cr, group.back(), x + 4, centred_baseline(cr, y + (h - 6) / 2), pal::ink);
+    x += 4 + text_width(cr, group.back()) + group_gap;
+  }
+  return x;
 }
 
 // The count of carried snakes as the game draws it: white on a dark box right of the carried icon.
@@ -256,6 +309,14 @@ void carried_count(cairo_t* cr, const std::string& n, double x, double y) {
   set(cr, pal::ink);
   cairo_fill(cr);
   draw_text(cr, n, x, std::round(y + fe.ascent), pal::white);
+}
+
+// One group of keys and pad buttons centred on cx, without a text after it.
+void centred_key_row(cairo_t* cr, double cx, double y, const std::vector<std::string>& group, double h) {
+  cairo_push_group(cr);
+  const double w = key_row(cr, 0, y, {group}, h, 0) - 8;  // less the gaps after the last glyph
+  cairo_pattern_destroy(cairo_pop_group(cr));
+  key_row(cr, std::round(cx - w / 2), y, {group}, h, 0);
 }
 
 // ---- the pages ----
@@ -408,11 +469,17 @@ void page_attack(cairo_t* cr) {
   paragraph(cr, "Left button: select and attack", 630, 170, 280, pal::ink);
   draw_move_icon(cr, 560, 240, 0, 1.2);
   paragraph(cr, "In the panel: your attack is still available", 630, 262, 280, pal::ink);
-  bullets(cr,
-          {"Left-click one of your tiles to select it: an arrow bobs over it.",
-           "Then left-click a neighbouring tile that you do not own to attack it. One attack a turn.",
-           "Click the selected tile again to deselect it."},
-          kMargin, 440, kPageW - 2 * kMargin);
+  // Without a mouse: the same at the cursor, and the jump to one's own tiles.
+  key_row(cr, 560, 316, {{"key:Space", "pad:A", "as the left button"}}, 40);
+  key_row(cr, 560, 364, {{"key:Tab", "pad:LB", "pad:RB", "to your tiles"}}, 40);
+  const double end =
+      bullets(cr,
+              {"Left-click one of your tiles to select it: an arrow bobs over it.",
+               "Then left-click a neighbouring tile that you do not own to attack it. One attack a turn.",
+               "Click the selected tile again to deselect it (pad: B)."},
+              kMargin, 440, kPageW - 2 * kMargin);
+  bullet(cr, "The arrows or Q W E A S D (pad: d-pad, stick) move the cursor.", kMargin, end,
+         kPageW - 2 * kMargin);
 }
 
 void page_regroup(cairo_t* cr) {
@@ -443,6 +510,9 @@ void page_regroup(cairo_t* cr) {
   label(cr, "pick up", 609, 374);
   mouse(cr, 815, 296, 1, 0.8);
   label(cr, "set down", 831, 374);
+  // The same at the cursor without a mouse.
+  centred_key_row(cr, 240, 298, {"key:Space", "pad:A", ""}, 40);
+  centred_key_row(cr, 720, 298, {"key:C", "pad:X", ""}, 40);
   bullets(cr,
           {"Once a turn you may regroup, in one of two ways:",
            "Exchange: select one of your tiles, then left-click another of your tiles anywhere. They swap "
@@ -483,14 +553,25 @@ void page_round(cairo_t* cr) {
     }
     label(cr, i < 6 ? std::to_string(6 - i) + " left" : "gone", x + 32 * s, y0 + 140, pal::cream);
   }
-  bullets(cr,
-          {"After player 2's turn the round ends. Every owned tile loses a round of life and grows snakes: "
-           "meadow "
-           "+2, marsh +3, hills +1.",
-           "As its life runs down it ages from fresh to ripe to withered.",
-           "When its life is spent the tile vanishes with its snakes.",
-           "A blinking warning sign marks tiles in their last round. Neutral tiles never wear or grow."},
-          kMargin, 370, kPageW - 2 * kMargin);
+  const double end_of_round_notes = bullets(
+      cr,
+      {"After player 2's turn the round ends. Every owned tile loses a round of life and grows snakes: "
+       "meadow "
+       "+2, marsh +3, hills +1.",
+       "As its life runs down it ages from fresh to ripe to withered.",
+       "When its life is spent the tile vanishes with its snakes.",
+       "A blinking warning sign marks tiles in their last round. Neutral tiles never wear or grow."},
+      kMargin, 370, kPageW - 2 * kMargin);
+  // The sign that stays, twice its size, then what it means.
+  const double base = end_of_round_notes;
+  gem(cr, kMargin + 8, base - 9, 14, kGold, false);
+  cairo_save(cr);
+  cairo_translate(cr, kMargin + 28, base - 22);
+  cairo_scale(cr, 2, 2);
+  draw_last_round_sign(cr, 0, 0);
+  cairo_restore(cr);
+  paragraph(cr, "This small red sign stays on such a tile all turn long.", kMargin + 62, base,
+            kPageW - 2 * kMargin - 62, pal::ink);
 }
 
 void page_keys(cairo_t* cr) {
@@ -537,7 +618,8 @@ void page_keys(cairo_t* cr) {
   paragraph(cr, "end your turn", kMargin + 116, 362, 300, pal::ink);
   keycap(cr, 480, 332, "Esc", 80);
   paragraph(cr, "leave the game (asks first)", 576, 362, 340, pal::ink);
-  bullets(
+  key_row(cr, 312, 332, {{"pad:hold Start", ""}}, 44, 0);
+  const double notes_end = bullets(
       cr,
       {"When a turn ends, a player who owns no tile has lost. If both lose their last tiles at once, nobody "
        "wins.",
@@ -545,6 +627,13 @@ void page_keys(cairo_t* cr) {
        "actions left in this turn.",
        "Point at an edge of the screen to scroll the map."},
       kMargin, 430, kPageW - 2 * kMargin);
+  key_row(cr, kMargin, notes_end - 26,
+          {{"key:H", "pad:Y", "advice"},
+           {"key:Home", "your tiles"},
+           {"key:V", "overview"},
+           {"key:R", "report"},
+           {"key:Ctrl+Z", "key:Ctrl+Y", "undo, redo"}},
+          32, 14);
 }
 
 void page_editor(cairo_t* cr) {
@@ -607,7 +696,7 @@ void page_editor(cairo_t* cr) {
     cairo_close_path(cr);
     cairo_fill(cr);
   }
-  bullets(
+  const double notes_end = bullets(
       cr,
       {"1, 2, 3 choose the land: meadow, marsh or hills. Q, W, E choose its age: fresh, ripe or withered.",
        "8 and 9 choose the start of player 1 or player 2; a left click places it.",
@@ -615,6 +704,11 @@ void page_editor(cairo_t* cr) {
        "The arrows beside Level-X and Level-Y add or remove columns and rows.",
        "Ctrl+N makes a new level, Ctrl+S saves, Ctrl+L loads, Esc goes back to the menu."},
       kMargin, 388, kPageW - 2 * kMargin);
+  // At the cursor, moved by the arrows, without a mouse.
+  key_row(
+      cr, kMargin, notes_end - 26,
+      {{"key:Space", "pad:A", "paint"}, {"key:Delete", "pad:X", "erase"}, {"key:F", "fill at the cursor"}},
+      32);
 }
 
 }  // namespace
