@@ -107,10 +107,16 @@ int PlayoutTurns(const game::Match& m, long rootEvals) {
 }
 
 // The value for `root` of the board `after` a turn, played out `turns` turns.
+// A win the playout ends in is worth half a win at once: it was reached by
+// assumed play, not forced, so a review grades skipping a win at once as the
+// blunder it is. Halving keeps the order of all values, so it changes no
+// choice of Hard's.
 double PlayOut(game::Match g, uint8_t root, int turns) {
+  if (g.Over) return Evaluate(g, root, kHardWeights);
   std::vector<Turn> scratch;
   for (int d = 0; d < turns && !g.Over; ++d) PlayTurn(g, GreedyTurn(g, scratch));
-  return Evaluate(g, root, kHardWeights);
+  const double v = Evaluate(g, root, kHardWeights);
+  return g.Over && g.Winner == root ? v / 2 : v;
 }
 
 // Hard's choice from `m`, with its value and the board it leaves when asked;
