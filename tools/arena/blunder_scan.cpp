@@ -1,8 +1,9 @@
 // kessarine-blunder-scan: plays Hard against Normal (Hard in both seats in
 // turn) and counts Hard's turns that end with a stack of 10 or more snakes on
-// a tile that vanishes at the coming round end while another of Hard's tiles
-// outlives it, so that an exchange would have kept the stack.
+// a tile that vanishes at the coming round end, its regrouping unused, where
+// one regrouping would have kept 10 or more of them.
 //   kessarine-blunder-scan --games N --seed S LEVEL.gjl...
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,23 +20,29 @@ struct Found {
   int Turns = 0, Cases = 0;
 };
 
-// The vanishing stacks Hard leaves at the end of its turn, printed.
+// The vanishing stacks Hard leaves at the end of its turn, printed: only
+// where its regrouping is still unused and one would have kept 10 or more of
+// them (an exchange with a surviving tile holding fewer, or a carry onto a
+// surviving tile of the same element).
 void Check(const game::Match& end, const std::string& where, Found& found) {
+  if (!end.SwapAvailable) return;
   const uint8_t me = end.Player;
-  bool keeper = false;
-  for (int x = 0; x < end.Columns(); ++x)
-    for (int y = 0; y < end.Rows(); ++y) {
-      const TCell& c = end.Board[x][y];
-      if (c.Terrain != 0 && c.Owner == me && c.Life >= 2) keeper = true;
-    }
-  if (!keeper) return;
   for (int x = 0; x < end.Columns(); ++x)
     for (int y = 0; y < end.Rows(); ++y) {
       const TCell& c = end.Board[x][y];
       if (c.Terrain == 0 || c.Owner != me || c.Life > 1 || c.Units < kBigStack) continue;
+      int kept = 0;
+      for (int u = 0; u < end.Columns(); ++u)
+        for (int v = 0; v < end.Rows(); ++v) {
+          const TCell& o = end.Board[u][v];
+          if (o.Terrain == 0 || o.Owner != me || o.Life < 2) continue;
+          kept = std::max(kept, c.Units - o.Units);
+          if (o.Element == c.Element && o.Units + c.Units <= 255) kept = std::max(kept, int(c.Units));
+        }
+      if (kept < kBigStack) continue;
       ++found.Cases;
-      std::printf("%s round %d player %d: %d snakes on (%d, %d) vanish\n", where.c_str(), end.Round, me,
-                  c.Units, x, y);
+      std::printf("%s round %d player %d: %d snakes on (%d, %d) vanish, a regrouping kept %d\n",
+                  where.c_str(), end.Round, me, c.Units, x, y, kept);
     }
 }
 
@@ -88,7 +95,8 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::printf("hard turns %d, stacks of %d or more left to vanish with a surviving tile to keep them: %d\n",
-              found.Turns, kBigStack, found.Cases);
+  std::printf(
+      "hard turns %d, stacks of %d or more left to vanish with a regrouping unused that kept them: %d\n",
+      found.Turns, kBigStack, found.Cases);
   return 0;
 }
