@@ -32,14 +32,6 @@ size_t PickBest(const std::vector<double>& scores, TRandom& random) {
   return tied[random.R(uint32_t(tied.size()))];
 }
 
-// Hard's search: whole turns to kDepth plies (its own turn, the reply, ...),
-// the best kWidth of its own turns by a first look searched further and every
-// reply considered. kDepth 3 was measured and played no better at eight
-// times the work. The limit is counted in positions, not time, so a turn is
-// the same on every machine.
-constexpr int kDepth = 2;
-constexpr size_t kWidth = 8;
-constexpr int kNodeBudget = 40000;
 constexpr Weights kHardWeights{true, 0.8, 0.3, 5.0, 6};
 // Normal looks at no threats and only two steps into the race for fresh
 // land: enough not to walk into a pocket of spent land, which is how Easy's
@@ -47,7 +39,7 @@ constexpr Weights kHardWeights{true, 0.8, 0.3, 5.0, 6};
 // outplays it (both measured, docs/opponent.md).
 constexpr Weights kNormalWeights{false, 0.8, 0.3, 2.5, 2};
 
-// Alpha-beta over whole turns, valued for the root player throughout.
+// A player's own turns from a position, valued for the root player.
 struct Searcher {
   uint8_t Root;
   Weights W;
@@ -75,73 +67,75 @@ struct Searcher {
       return mine ? values[a] > values[b] : values[a] < values[b];
     });
   }
-
-  double Search(const game::Match& m, int depth, double alpha, double beta) {
-    if (m.Over || depth == 0) return Evaluate(m, Root, W);
-    const bool mine = m.Player == Root;
-    if (depth == 1 || Nodes >= kNodeBudget) {
-      // The last ply: every turn valued as it stands, stopping once one
-      // makes this position no better for the player above than one in hand.
-      std::vector<Turn> turns;
-      const uint8_t mover = m.Player;
-      const Weights w = W;
-      ListTurns(
-          m, Limits, [mover, w](const game::Match& after) { return Evaluate(after, mover, w); }, turns);
-      double best = mine ? -4 * kWin : 4 * kWin;
-      for (const Turn& t : turns) {
-        game::Match after = m;
-        PlayTurn(after, t);
-        ++Nodes;
-        const double v = Evaluate(after, Root, W);
-        best = mine ? std::max(best, v) : std::min(best, v);
-        if (mine ? best >= beta : best <= alpha) break;
-      }
-      return best;
-    }
-    std::vector<Turn> turns;
-    std::vector<game::Match> boards;
-    std::vector<double> values;
-    std::vector<size_t> order;
-    Children(m, turns, boards, values, order);
-    double best = mine ? -4 * kWin : 4 * kWin;
-    const size_t width = mine ? kWidth : order.size();
-    for (size_t k = 0; k < order.size(); ++k) {
-      const size_t i = order[k];
-      double v = values[i];
-      if (k < width && !boards[i].Over && Nodes < kNodeBudget) v = Search(boards[i], depth - 1, alpha, beta);
-      if (mine) {
-        best = std::max(best, v);
-        alpha = std::max(alpha, v);
-      } else {
-        best = std::min(best, v);
-        beta = std::min(beta, v);
-      }
-      if (alpha >= beta) break;
-    }
-    return best;
-  }
 };
 
-// Hard's choice from `m`, with its value and the board it leaves when asked.
-Turn HardTurn(const game::Match& m, TRandom& random, double* value, game::Match* after) {
+// Hard's look-ahead: its best kKeep turns by the value of the board they
+// leave are each played out kPlayoutTurns turns further, both sides choosing
+// greedily by that same value, and the turn whose playout ends best is
+// played. The work is counted in evaluations times board cells, not time, so
+// a large board plays shorter playouts and a seed plays the same game on
+// every machine. (A two-ply search over the same turns lost three games in
+// four to such playouts: docs/opponent.md.)
+constexpr size_t kKeep = 12;
+constexpr int kPlayoutTurns = 8;
+constexpr double kPlayoutWork = 6e6;
+
+// The playouts' policy: the mover's best whole turn by Hard's value, nothing
+// looked ahead; equal turns go to the first listed, so a playout draws
+// nothing from a generator.
+Turn GreedyTurn(const game::Match& m, std::vector<Turn>& turns) {
+  const uint8_t mover = m.Player;
+  ListTurns(
+      m, TurnLimits{}, [mover](const game::Match& after) { return Evaluate(after, mover, kHardWeights); },
+      turns);
+  size_t best = 0;
+  double bestValue = -8 * kWin;
+  for (size_t i = 0; i < turns.size(); ++i) {
+    game::Match after = m;
+    PlayTurn(after, turns[i]);
+    const double v = Evaluate(after, mover, kHardWeights);
+    if (v > bestValue) bestValue = v, best = i;
+  }
+  return turns[best];
+}
+
+// How many turns each playout runs from a root with `rootEvals` evaluations
+// of its own turns: as many as the work limit allows, at most kPlayoutTurns.
+int PlayoutTurns(const game::Match& m, long rootEvals) {
+  const double perTurn = double(std::max(1L, rootEvals)) * m.Columns() * m.Rows();
+  return std::clamp(int(kPlayoutWork / (perTurn * double(kKeep))), 1, kPlayoutTurns);
+}
+
+// The value for `root` of the board `after` a turn, played out `turns` turns.
+// A win the playout ends in is worth half a win at once: it was reached by
+// assumed play, not forced, so a review grades skipping a win at once as the
+// blunder it is. Halving keeps the order of all values, so it changes no
+// choice of Hard's.
+double PlayOut(game::Match g, uint8_t root, int turns) {
+  if (g.Over) return Evaluate(g, root, kHardWeights);
+  std::vector<Turn> scratch;
+  for (int d = 0; d < turns && !g.Over; ++d) PlayTurn(g, GreedyTurn(g, scratch));
+  const double v = Evaluate(g, root, kHardWeights);
+  return g.Over && g.Winner == root ? v / 2 : v;
+}
+
+// Hard's choice from `m`, with its value and the board it leaves when asked;
+// `playout` gets the length of its playouts, for valuing other turns alike.
+Turn HardTurn(const game::Match& m, TRandom& random, double* value, game::Match* after, int* playout) {
   Searcher s{m.Player, kHardWeights, TurnLimits{}};
   std::vector<Turn> turns;
   std::vector<game::Match> boards;
   std::vector<double> values;
   std::vector<size_t> order;
   s.Children(m, turns, boards, values, order);
-
-  std::vector<double> deep(turns.size(), -4 * kWin);
-  double best = -4 * kWin;
-  for (size_t k = 0; k < order.size() && k < kWidth; ++k) {
-    const size_t i = order[k];
-    double v = values[i];
-    if (!boards[i].Over && s.Nodes < kNodeBudget) v = s.Search(boards[i], kDepth - 1, best - 1e-9, 4 * kWin);
-    deep[i] = v;
-    best = std::max(best, v);
-  }
-  const size_t chosen = PickBest(deep, random);
-  if (value) *value = deep[chosen];
+  const long rootEvals = s.Nodes;
+  const int length = PlayoutTurns(m, rootEvals);
+  if (playout) *playout = length;
+  std::vector<double> played(turns.size(), -4 * kWin);
+  for (size_t k = 0; k < order.size() && k < kKeep; ++k)
+    played[order[k]] = PlayOut(boards[order[k]], m.Player, length);
+  const size_t chosen = PickBest(played, random);
+  if (value) *value = played[chosen];
   if (after) *after = std::move(boards[chosen]);
   return turns[chosen];
 }
@@ -162,7 +156,7 @@ Turn SearchTurn(const game::Match& m, bool hard, TRandom& random) {
     }
     return turns[PickBest(scores, random)];
   }
-  return HardTurn(m, random, nullptr, nullptr);
+  return HardTurn(m, random, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -223,7 +217,8 @@ Judgement JudgeTurn(const game::Match& start, const game::Match& after, TRandom&
   Judgement j;
   if (start.Over || start.Carrying.Active()) return j;
   game::Match best;
-  const Turn t = HardTurn(start, random, &j.BestValue, &best);
+  int playout = 0;
+  const Turn t = HardTurn(start, random, &j.BestValue, &best, &playout);
   j.Best.assign(t.Moves, t.Moves + t.Count);
   j.Best.push_back(Command::EndTurn());
   if (after == best) {
@@ -231,13 +226,8 @@ Judgement JudgeTurn(const game::Match& start, const game::Match& after, TRandom&
     return j;
   }
   // The played turn is valued as Hard values each of its own candidates:
-  // the board after it, then the opponent's best reply.
-  if (after.Over) {
-    j.Value = Evaluate(after, start.Player, kHardWeights);
-  } else {
-    Searcher s{start.Player, kHardWeights, TurnLimits{}};
-    j.Value = s.Search(after, kDepth - 1, -4 * kWin, 4 * kWin);
-  }
+  // the board after it, played out as far.
+  j.Value = PlayOut(after, start.Player, playout);
   return j;
 }
 

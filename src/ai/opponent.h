@@ -18,8 +18,8 @@ namespace ai {
 // Easy: a random attack it can win, no regrouping. Greedy: the attack that
 // leaves the most snakes, no regrouping (a yardstick, not offered to players).
 // Normal: the best whole turn by the board after it, the fresh land close by
-// included. Hard: whole turns searched with the opponent's replies and the
-// threats after the round end.
+// included. Hard: its best whole turns each played out several turns
+// further by both sides, valued with the threats after the round end.
 enum class Strength : uint8_t { Easy, Normal, Greedy, Hard };
 
 const char* Name(Strength strength);  // "easy", "normal", "greedy", "hard"

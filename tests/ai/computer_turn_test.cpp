@@ -87,7 +87,8 @@ TEST_F(ComputerTurnTest, TwoComputersPlayAGameToItsEnd) {
 // The person's turn is not told to the computer; the computer's turn and the
 // round end it closes are told to the person, until their first click.
 TEST_F(ComputerTurnTest, TheComputersTurnIsToldToThePersonWhoComesNext) {
-  StartGame(std::nullopt, ai::Strength::Hard);
+  // Normal: it attacks on this first turn, where Hard's playouts may well wait.
+  StartGame(std::nullopt, ai::Strength::Normal);
   Script("move 32 216\npress right\nkey 13\n");  // picks up snakes and ends the turn carrying them
   ASSERT_EQ(Game().CurrentPlayer, 2);
   ASSERT_EQ(Form().Overlays.Report.Actions.size(), 2u);  // the pick-up and the put-back

@@ -67,6 +67,42 @@ TEST(OpponentTest, TheSameSeedPlaysTheSameGame) {
   }
 }
 
+// The opponent's last tile within reach: straight away, only after a
+// regrouping onto the attacking tile, and for player 2. Hard's look-ahead
+// must never trade a win now for a better-looking playout.
+TEST(OpponentTest, HardTakesAWinThatIsThereNow) {
+  const struct {
+    const char* name;
+    uint8_t mover;
+    TCell near;  // the mover's tile next to the opponent's last tile
+    int far;     // snakes on the mover's tile across the board (0: none)
+  } cases[] = {
+      {"attack", 1, TCell{1, 0, 6, 1, 30}, 0},
+      {"regroup first", 1, TCell{1, 0, 6, 1, 2}, 30},
+      {"player 2", 2, TCell{1, 0, 6, 2, 30}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint8_t them = uint8_t(3 - c.mover);
+    game::Match m;
+    m.Board.Resize(5, 4);
+    for (int x = 0; x < 5; ++x)
+      for (int y = 0; y < 4; ++y) m.Board[x][y] = TCell{1, 0, 6, 0, 5};
+    m.Board[0][0] = c.near;
+    m.Board[1][0] = TCell{1, 0, 6, them, 3};
+    if (c.far) m.Board[4][3] = TCell{1, 0, 6, c.mover, uint8_t(c.far)};
+    m.Player = c.mover;
+    TRandom random;
+    random.Seed(1);
+    for (const game::Command& cmd : ai::ChooseTurn(m, ai::Strength::Hard, random)) {
+      ASSERT_EQ(game::Legal(m, cmd), game::Reason::Ok);
+      game::Apply(m, cmd, nullptr);
+    }
+    EXPECT_TRUE(m.Over);
+    EXPECT_EQ(m.Winner, c.mover);
+  }
+}
+
 TEST(OpponentTest, StrengthNamesReadBack) {
   for (ai::Strength s : {ai::Strength::Easy, ai::Strength::Normal, ai::Strength::Greedy, ai::Strength::Hard})
     EXPECT_EQ(ai::ParseStrength(ai::Name(s)), s);
