@@ -32,6 +32,8 @@ TSeat TForm1::SeatFor(uint8_t player) const {
 }
 
 bool TForm1::SeatToMove() const {
+  // Nobody plays an online game until both sides are there.
+  if (Online && InGame() && !Online->Playing()) return true;
   return InGame() && SeatFor(Game.CurrentPlayer).Kind != SeatKind::Person;
 }
 

@@ -59,7 +59,14 @@ def host(env, level, rest):
 
 
 def finish(p):
-    out, err = p.communicate(timeout=GAME_SECONDS)
+    if p.stdin and p.stdin.closed:
+        p.stdin = None  # the script was written whole already
+    try:
+        out, err = p.communicate(timeout=GAME_SECONDS)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        out, err = p.communicate()
+        return -9, [json.loads(l) for l in out.splitlines() if l.strip()], err
     return p.returncode, [json.loads(l) for l in out.splitlines() if l.strip()], err
 
 
