@@ -55,7 +55,8 @@ Session* session = nullptr;
 
 // With FUZZ_TIMING set, the processor time of the sessions is summed by part and printed at exit.
 struct Timing {
-  double sessions = 0, total = 0, newSession = 0, reset = 0, waits = 0, other = 0, checks = 0;
+  double sessions = 0, total = 0, newSession = 0, reset = 0, waits = 0, other = 0, checks = 0, frames = 0;
+  int windows = 0, frameCount = 0;
 };
 Timing timing;
 bool timed = false;
@@ -113,6 +114,16 @@ void NewSession() {
   session->spin1 = f.UpDown1.Position();
   session->spin2 = f.UpDown2.Position();
   session->runner->Backend().OnModal = Answer;
+  if (timed) {
+    // The frames drawn, whichever event's time they fall in.
+    ++timing.windows;
+    f.FrameTimer.OnTimer = [&f] {
+      const double start = CpuNow();
+      f.FrameTimerTimer();
+      timing.frames += CpuNow() - start;
+      ++timing.frameCount;
+    };
+  }
 }
 
 // Back to the state right after start-up, without loading every picture again.
@@ -225,20 +236,23 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   for (int n = 0; n <= 10; ++n)
     dialogChoices.push_back(tk::ProgramPath().substr(0, tk::ProgramPath().rfind('/')) + "/Level/Level" +
                             std::to_string(n) + ".gjl");
+  timed = std::getenv("FUZZ_TIMING") != nullptr;
   NewSession();
   // At exit the window closes before the toolkit's static font and text tables go (registered after
   // them, so run before them): the fonts are freed as when the game ends, and LeakSanitizer sees every
   // byte back. Both tables exist once some text was measured and drawn.
   fuzz::TouchTextTables(session->runner->Form());
-  timed = std::getenv("FUZZ_TIMING") != nullptr;
   std::atexit([] {
     if (timed && timing.sessions > 0) {
       const double ms = 1000 / timing.sessions;
-      std::fprintf(stderr,
-                   "fuzz timing: %.0f sessions, %.2f ms of processor time each: new window %.2f, reset %.2f, "
-                   "waits %.2f, other events %.2f, checks %.2f\n",
-                   timing.sessions, timing.total * ms, timing.newSession * ms, timing.reset * ms,
-                   timing.waits * ms, timing.other * ms, timing.checks * ms);
+      std::fprintf(
+          stderr,
+          "fuzz timing: %.0f sessions, %.2f ms of processor time each: new window %.2f, reset %.2f, "
+          "waits %.2f, other events %.2f, checks %.2f; of all these, %.2f in %.1f frames drawn; %d new "
+          "windows\n",
+          timing.sessions, timing.total * ms, timing.newSession * ms, timing.reset * ms, timing.waits * ms,
+          timing.other * ms, timing.checks * ms, timing.frames * ms, timing.frameCount / timing.sessions,
+          timing.windows);
     }
     delete session;
     std::error_code ec;
