@@ -202,7 +202,9 @@ void TForm1::DrawTurnReport() {
         x += layer.TextWidth(word);
       }
     }
-    Overlays.Layer->SetTransparent(true, tk::clKeyGreen);
+    // Keyed without run-length coding: the layer is drawn anew every frame, and coding and decoding
+    // a whole window's picture each time was most of a frame's cost.
+    Overlays.Layer->SetTransparent(true, tk::clKeyGreen, false);
     const int alpha = 255 - int(255 * age / overlay::kReportFadeMs);
     canvas.DrawBlended(0, 0, *Overlays.Layer, uint8_t(std::clamp(alpha, 0, 255)));
     Overlays.Layer->SetTransparent(false);
