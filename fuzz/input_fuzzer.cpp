@@ -19,6 +19,9 @@
 //   A box reads one byte when it opens: bit 0 Yes (else No; OK boxes take OK),
 //   bits 1-2 how long it stays open (kHolds). A dialog reads one byte: the
 //   answer from kDialogChoices.
+#include <time.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -49,6 +52,19 @@ struct Session {
 std::string scratch;
 std::vector<std::string> dialogChoices;
 Session* session = nullptr;
+
+// With FUZZ_TIMING set, the processor time of the sessions is summed by part and printed at exit.
+struct Timing {
+  double sessions = 0, total = 0, newSession = 0, reset = 0, waits = 0, other = 0, checks = 0, frames = 0;
+  int windows = 0, frameCount = 0;
+};
+Timing timing;
+bool timed = false;
+double CpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 fuzz::Bytes* input = nullptr;
 // The session so far as a script for kessarine-script: each event's answers
 // are written before it, as the driver wants them queued.
@@ -98,6 +114,16 @@ void NewSession() {
   session->spin1 = f.UpDown1.Position();
   session->spin2 = f.UpDown2.Position();
   session->runner->Backend().OnModal = Answer;
+  if (timed) {
+    // The frames drawn, whichever event's time they fall in.
+    ++timing.windows;
+    f.FrameTimer.OnTimer = [&f] {
+      const double start = CpuNow();
+      f.FrameTimerTimer();
+      timing.frames += CpuNow() - start;
+      ++timing.frameCount;
+    };
+  }
 }
 
 // Back to the state right after start-up, without loading every picture again.
@@ -210,12 +236,24 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   for (int n = 0; n <= 10; ++n)
     dialogChoices.push_back(tk::ProgramPath().substr(0, tk::ProgramPath().rfind('/')) + "/Level/Level" +
                             std::to_string(n) + ".gjl");
+  timed = std::getenv("FUZZ_TIMING") != nullptr;
   NewSession();
   // At exit the window closes before the toolkit's static font and text tables go (registered after
   // them, so run before them): the fonts are freed as when the game ends, and LeakSanitizer sees every
   // byte back. Both tables exist once some text was measured and drawn.
   fuzz::TouchTextTables(session->runner->Form());
   std::atexit([] {
+    if (timed && timing.sessions > 0) {
+      const double ms = 1000 / timing.sessions;
+      std::fprintf(
+          stderr,
+          "fuzz timing: %.0f sessions, %.2f ms of processor time each: new window %.2f, reset %.2f, "
+          "waits %.2f, other events %.2f, checks %.2f; of all these, %.2f in %.1f frames drawn; %d new "
+          "windows\n",
+          timing.sessions, timing.total * ms, timing.newSession * ms, timing.reset * ms, timing.waits * ms,
+          timing.other * ms, timing.checks * ms, timing.frames * ms, timing.frameCount / timing.sessions,
+          timing.windows);
+    }
     delete session;
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);  // kept after a failure, for the reproducer
@@ -225,12 +263,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Bytes in(data, size);
+  const double start = timed ? CpuNow() : 0;
+  double mark = start;
+  auto lap = [&](double& part) {
+    if (!timed) return;
+    const double now = CpuNow();
+    part += now - mark;
+    mark = now;
+  };
   if (!session || session->runner->Closed()) NewSession();
+  lap(timing.newSession);
   const uint32_t seed = uint32_t(in.Next()) * 2654435761u;
   Reset(seed);
   const std::vector<uint8_t> level = in.Take(in.Next());
   fuzz::WriteFile(scratch + "/fuzz.gjl", level.data(), level.size());
   unlink((scratch + "/saved.gjl").c_str());
+  lap(timing.reset);
 
   ScriptRunner& r = *session->runner;
   input = &in;
@@ -241,7 +289,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     answers.clear();
     for (const std::string& line : Decode(in)) {
       lines += line + "\n";
+      lap(timing.checks);
       const int status = r.RunLine(line, int(n + 1));
+      lap(line.rfind("wait", 0) == 0 ? timing.waits : timing.other);
       if (status != ScriptRunner::kOk)
         fuzz::Fail("the runner refused \"" + line + "\"", transcript + answers + lines);
       if (r.Closed()) break;
@@ -252,5 +302,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!broken.empty()) fuzz::Fail(broken, "as a script (" + scratch + " holds fuzz.gjl):\n" + transcript);
   }
   input = nullptr;
+  lap(timing.checks);
+  if (timed) {
+    timing.sessions += 1;
+    timing.total += CpuNow() - start;
+  }
   return 0;
 }

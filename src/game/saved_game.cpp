@@ -1,6 +1,7 @@
 #include "game/saved_game.h"
 
 #include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "map/level_codec.h"
@@ -109,6 +110,10 @@ LoadError ReadCommand(const json& j, Played& out) {
 // and only the few small fields of the head are kept as JSON.
 class HeadReader : public nlohmann::json_sax<json> {
  public:
+  // Asked every few thousand tokens whether to go on (a long load can be stopped).
+  std::function<bool()> GoOn;
+  bool Stopped = false;
+
   json Head = json::object();      // every field but the board; containers only as an empty marker
   std::vector<uint8_t> Cells;      // the board's cells, five bytes each, column by column
   std::vector<size_t> ColumnRows;  // the number of cells in each column
@@ -138,7 +143,13 @@ class HeadReader : public nlohmann::json_sax<json> {
  private:
   enum class In { Other, Level, Board };
 
+  bool Checked() {
+    if (GoOn && ++tokens_ % 4096 == 0 && !GoOn()) Stopped = true;
+    return !Stopped;
+  }
+
   bool Value(json v) {
+    if (!Checked()) return false;
     if (depth_ == 1) {
       if (key1_ == "board") BoardBad = true;
       Head[key1_] = std::move(v);
@@ -157,6 +168,7 @@ class HeadReader : public nlohmann::json_sax<json> {
   }
 
   bool Open(bool array) {
+    if (!Checked()) return false;
     if (depth_ == 0 && array) {
       NotObject = true;
       return false;
@@ -199,11 +211,38 @@ class HeadReader : public nlohmann::json_sax<json> {
   }
 
   int depth_ = 0;
+  size_t tokens_ = 0;
   In in_ = In::Other;
   bool boardSeen_ = false;
   size_t fields_ = 0;
   std::string key1_, key2_;
 };
+
+// A pointer into the first line that also leaves where the parser has got to, for the progress.
+struct TrackedChars {
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+  const char* At = nullptr;
+  const char** Seen = nullptr;
+  reference operator*() const { return *At; }
+  TrackedChars& operator++() {
+    *Seen = ++At;
+    return *this;
+  }
+  TrackedChars operator++(int) {
+    TrackedChars before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const TrackedChars& other) const { return At == other.At; }
+};
+
+// The shares of a load's time its three parts take (measured on big boards with many rounds): the
+// first line, the command lines, and playing the commands again.
+constexpr double kHeadShare = 0.3, kLinesShare = 0.2, kReplayShare = 0.5;
 
 // Mended: a saved game whose draws were too many to wind the generator forward skipped the deal
 // check and could claim any board (255 snakes on every tile, owners everywhere), far beyond what a
@@ -285,6 +324,8 @@ const char* Describe(LoadError e) {
       return "a command by the player not to move";
     case LoadError::Illegal:
       return "a command the rules do not allow";
+    case LoadError::Cancelled:
+      return "the load was stopped";
   }
   return "unknown";
 }
@@ -327,7 +368,7 @@ LoadError ReadCommandLine(std::string_view text, Played& out) {
   return ReadCommand(line, out);
 }
 
-LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
+LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current, const LoadProgress& progress) {
   if (text.size() > kMaxSavedGameBytes) return LoadError::TooLarge;
   // Every line ends with a newline: a file cut short in a line is refused.
   if (text.empty() || text.back() != '\n') return LoadError::NotJson;
@@ -336,7 +377,15 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
   const size_t headEnd = text.find('\n');
   const std::string_view headLine = text.substr(0, headEnd);
   HeadReader reader;
-  const bool parsed = json::sax_parse(headLine, &reader);
+  const char* seen = headLine.data();
+  if (progress) {
+    reader.GoOn = [&] {
+      return progress(kHeadShare * double(seen - headLine.data()) / double(headLine.size() + 1));
+    };
+  }
+  const bool parsed = json::sax_parse(TrackedChars{headLine.data(), &seen},
+                                      TrackedChars{headLine.data() + headLine.size(), &seen}, &reader);
+  if (reader.Stopped) return LoadError::Cancelled;
   if (reader.NotObject) return LoadError::NotASavedGame;
   if (!parsed) return LoadError::NotJson;
   const json& head = reader.Head;
@@ -373,7 +422,12 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
   // begins.
   std::vector<Played> commands;
   LoadError damaged = LoadError::None;
+  const double linesFrom = double(headEnd + 1), linesBytes = double(text.size()) - linesFrom + 1;
   for (size_t start = headEnd + 1; start < text.size() && damaged == LoadError::None;) {
+    if (progress && commands.size() % 1024 == 0 &&
+        !progress(kHeadShare + kLinesShare * (double(start) - linesFrom) / linesBytes)) {
+      return LoadError::Cancelled;
+    }
     const size_t end = text.find('\n', start);
     const std::string_view commandLine = text.substr(start, end - start);
     start = end + 1;
@@ -391,7 +445,13 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
   const size_t undoSteps = History::UndoStepsFor(m);
   const size_t firstKept = std::max(lastTurn, commands.size() > undoSteps ? commands.size() - undoSteps : 0);
   for (size_t i = 0; i < commands.size(); ++i) {
+    // An end of turn touches the whole board: each one is a step of the progress, other commands
+    // a step every thousand.
     const Played& p = commands[i];
+    if (progress && (p.Move.Kind == CommandKind::EndTurn || i % 1024 == 0) &&
+        !progress(kHeadShare + kLinesShare + kReplayShare * double(i) / double(commands.size()))) {
+      return LoadError::Cancelled;
+    }
     if (p.Player != m.Player) return LoadError::WrongPlayer;
     if (Legal(m, p.Move) != Reason::Ok) return LoadError::Illegal;
     if (i < firstKept || p.Move.Kind == CommandKind::EndTurn) {
@@ -405,16 +465,18 @@ LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current) {
     }
   }
   if (damaged != LoadError::None) return damaged;
+  if (progress && !progress(1.0)) return LoadError::Cancelled;
   out = std::move(g);
   current = std::move(m);
   return LoadError::None;
 }
 
-LoadError ReadSavedGameFile(const std::string& path, SavedGame& out, Match& current) {
+LoadError ReadSavedGameFile(const std::string& path, SavedGame& out, Match& current,
+                            const LoadProgress& progress) {
   std::string text;
   switch (level::ReadRegularFile(path, kMaxSavedGameBytes, text)) {
     case level::ReadResult::Ok:
-      return ReadSavedGame(text, out, current);
+      return ReadSavedGame(text, out, current, progress);
     case level::ReadResult::TooLarge:
       return LoadError::TooLarge;
     default:

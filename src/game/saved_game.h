@@ -12,6 +12,7 @@
 // core from the dealt board: anything damaged, edited or foreign is refused.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,15 +50,23 @@ enum class LoadError {
   BadCommand,   // an unknown command or cells of the wrong shape
   WrongPlayer,  // a command by the player not to move
   Illegal,      // a command the rules refuse at that point
+  Cancelled,    // the progress callback asked to stop
 };
 const char* Describe(LoadError error);
 
+// A long load (a big board, tens of thousands of rounds) reports how far it got: the share of the
+// work done, 0 to 1, a few hundred times over the load at most and at least every few milliseconds
+// of work. Returning false stops the load (LoadError::Cancelled). It runs on the loading thread.
+using LoadProgress = std::function<bool(double done)>;
+
 // Fills `out` and `current` (the match after the last command) only when the
 // whole text is sound; both are untouched otherwise.
-LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current);
+LoadError ReadSavedGame(std::string_view text, SavedGame& out, Match& current,
+                        const LoadProgress& progress = {});
 
 // The same from a file, read whole (never more than kMaxSavedGameBytes).
-LoadError ReadSavedGameFile(const std::string& path, SavedGame& out, Match& current);
+LoadError ReadSavedGameFile(const std::string& path, SavedGame& out, Match& current,
+                            const LoadProgress& progress = {});
 
 // Pieces of the encoding, for tools that speak it: a board as the first line
 // holds it, and the reader of one command line (EncodeCommand writes one).

@@ -1,12 +1,17 @@
 // Saving and resuming games: the rules core writes and checks the record, the
 // window reads and writes files and shows what happened.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "game/saved_game.h"
@@ -14,6 +19,7 @@
 #include "shell/form.h"
 #include "shell/paths.h"
 #include "toolkit/platform.h"
+#include "toolkit/progress_box.h"
 
 bool TForm1::SaveGame(const std::string& FileName) {
   const std::string text = game::WriteSavedGame(SavedFromGame());
@@ -130,11 +136,61 @@ void TForm1::StopForBrokenFile(const std::string& message) {
   App().MessageBox(message, texts::kError, tk::Buttons::Ok);
 }
 
+namespace {
+
+// How long a load runs before the box showing its progress opens: quick loads show nothing.
+constexpr auto kQuietLoad = std::chrono::milliseconds(150);
+
+// Mended: a big saved game (a 1000 x 1000 board with 50,000 rounds) was read on the window's thread
+// and froze the window for minutes. It is read on a thread of its own; when that takes more than a
+// moment, a box shows how far it got, and Cancel, Esc or closing the window stop it (Cancelled).
+game::LoadError ReadShowingProgress(tk::Application& app, const std::string& path, game::SavedGame& saved,
+                                    game::Match& current) {
+  struct Shared {
+    std::mutex Lock;
+    std::condition_variable Over;
+    bool Finished = false;
+    std::atomic<double> Done{0};
+    std::atomic<bool> Stop{false};
+  } shared;
+  game::LoadError error = game::LoadError::None;
+  std::thread reader([&] {
+    error = game::ReadSavedGameFile(path, saved, current, [&](double done) {
+      shared.Done = done;
+      return !shared.Stop;
+    });
+    const std::lock_guard lock(shared.Lock);
+    shared.Finished = true;
+    shared.Over.notify_all();
+  });
+  bool stopped = false;
+  {
+    std::unique_lock lock(shared.Lock);
+    shared.Over.wait_for(lock, kQuietLoad, [&] { return shared.Finished; });
+  }
+  if (!shared.Finished) {
+    tk::ProgressBoxModal box("Loading the saved game...", "Please wait", [&](double& done) {
+      done = shared.Done;
+      const std::lock_guard lock(shared.Lock);
+      return shared.Finished;
+    });
+    const bool open = app.ShowModal(box);
+    stopped = box.Cancelled() || !open;
+    shared.Stop = stopped;
+  }
+  reader.join();
+  return stopped ? game::LoadError::Cancelled : error;
+}
+
+}  // namespace
+
 bool TForm1::LoadGame(const std::string& FileName) {
   // Everything is read, checked and replayed before anything changes.
   game::SavedGame saved;
   game::Match current;
-  if (game::ReadSavedGameFile(FileName, saved, current) != game::LoadError::None) {
+  const game::LoadError error = ReadShowingProgress(App(), FileName, saved, current);
+  if (error == game::LoadError::Cancelled) return false;  // the player stopped it: nothing changed
+  if (error != game::LoadError::None) {
     Ask(texts::kGameLoadFailed, texts::kError, tk::Buttons::Ok);
     return false;
   }

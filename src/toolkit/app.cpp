@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
@@ -240,8 +242,11 @@ bool Application::RunModal(Modal& modal) {
   while (!modal.Done() && !quit) {
     Event event;
     // Everything waiting is handled before the next frame, so typing keeps up.
-    Millis deadline = std::min(NextDue(), Now() + 250);
+    const int pollMs = modal.PollMs();
+    Millis deadline = std::min(NextDue(), Now() + (pollMs > 0 ? pollMs : 250));
+    bool idle = true;
     while (!modal.Done() && !quit && backend_.WaitEvent(event, deadline)) {
+      idle = false;
       if (event.Type == Event::Kind::Quit) {
         quit = true;
         terminated_ = true;
@@ -249,6 +254,12 @@ bool Application::RunModal(Modal& modal) {
         Dispatch(event);
       }
       deadline = 0;
+      if (pollMs > 0) break;  // a stream of input must not keep it from being asked
+    }
+    if (pollMs > 0) {
+      // A clock that only moves when told does not wait: the real time goes by here instead.
+      if (idle && backend_.VirtualClock()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (modal.Poll()) modalChanged_ = true;
     }
     FireDueTimers();
     PresentIfDirty();

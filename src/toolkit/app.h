@@ -43,6 +43,10 @@ class Modal {
   virtual bool Done() const = 0;
   // True while letters typed go into a text field of the modal.
   virtual bool TakesText() const { return false; }
+  // Asked every PollMs (when above 0) while the modal is open, even with no input: true when
+  // what it shows changed (a box showing the progress of work on another thread).
+  virtual int PollMs() const { return 0; }
+  virtual bool Poll() { return false; }
 };
 
 class Application {
@@ -84,6 +88,8 @@ class Application {
   ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
                          bool enterAnswersNo = false, BoxPicture picture = {}, BoxButton extra = {});
   bool ExecuteFileDialog(FileDialog& dialog);
+  // Shows `modal` until it is done, every timer running; false when the window was closed.
+  bool ShowModal(Modal& modal) { return RunModal(modal); }
 
   // The window as the user sees it: the form's frame, its controls, any modal.
   SDL_Surface* ComposeFrame();

@@ -441,7 +441,7 @@ void Bitmap::Adopt(SDL_Surface* converted) {
   surface_ = converted;
   pending_.reset();
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-  if (transparent_) SetTransparent(true, key_);
+  if (transparent_) SetTransparent(true, key_, runLength_);
 }
 
 void Bitmap::SetSize(int width, int height) {
@@ -452,11 +452,14 @@ void Bitmap::SetSize(int width, int height) {
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
 }
 
-void Bitmap::SetTransparent(bool on, Color key) {
+void Bitmap::SetTransparent(bool on, Color key, bool runLength) {
   transparent_ = on;
   key_ = key;
+  runLength_ = runLength;
   if (!surface_) return;
-  SDL_SetColorKey(surface_, on ? (SDL_TRUE | SDL_RLEACCEL) : SDL_FALSE, MapColor(surface_, key));
+  if (!runLength) SDL_SetSurfaceRLE(surface_, 0);
+  SDL_SetColorKey(surface_, on ? (runLength ? SDL_TRUE | SDL_RLEACCEL : SDL_TRUE) : SDL_FALSE,
+                  MapColor(surface_, key));
 }
 
 void Bitmap::SetOpacity(uint8_t alpha) {

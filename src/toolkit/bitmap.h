@@ -69,7 +69,9 @@ class Bitmap {
   // For large pictures that may never be shown in a run, so they cost nothing at start-up.
   void LoadFromFileLater(const std::string& path, Point expectedSize = {});
   void SetSize(int width, int height);
-  void SetTransparent(bool on, Color key = clKeyGreen);
+  // `runLength`: encode the keyed picture for fast plain draws (its pixels are decoded again, at a
+  // cost, when it is drawn into or keyed off); a picture drawn into every frame goes without.
+  void SetTransparent(bool on, Color key = clKeyGreen, bool runLength = true);
   // Every later draw of the picture lets the canvas show through: 0 invisible, 255 opaque.
   void SetOpacity(uint8_t alpha);
   bool Transparent() const { return transparent_; }
@@ -105,6 +107,7 @@ class Bitmap {
   Canvas canvas_{surface_};
   bool transparent_ = false;
   Color key_ = clKeyGreen;
+  bool runLength_ = true;
 };
 
 // Writes a frame (for example Application::ComposeFrame) as a 24-bit BMP.
