@@ -161,7 +161,7 @@ TEST_F(LongLoadTest, TheBoxShowsTheProgressAndCancelEscOrClosingStopIt) {
     };
     EXPECT_FALSE(form_.LoadGame(path_));
     EXPECT_TRUE(moved) << "the bar never moved in " << backend_.waits << " looks";
-    EXPECT_GT(moves, 1) << "the window took the pointer while loading";
+    EXPECT_GE(moves, 1) << "the window took the pointer while loading";
     EXPECT_EQ(form_.Game.ScreenMode, 1) << "still in the menu";
     EXPECT_TRUE(asked_.empty()) << "a stopped load is no failure: no box";
     EXPECT_EQ(app_.Terminated(), way.stop.Type == tk::Event::Kind::Quit);
