@@ -54,8 +54,15 @@ std::unique_ptr<DirectTransport> DirectTransport::Join(uint32_t host, uint16_t p
 DirectTransport::~DirectTransport() {
   if (!enet_) return;
   if (partner_) {
-    enet_peer_disconnect_now(partner_, 0);
-    enet_host_flush(enet_);
+    // The last message (a bye) must arrive: a gentle disconnect sends what is
+    // queued first. Waited for a moment at most, so leaving never hangs.
+    enet_peer_disconnect_later(partner_, 0);
+    ENetEvent ev;
+    for (int i = 0; i < 20; ++i) {
+      if (enet_host_service(enet_, &ev, 10) < 0) break;
+      if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+      if (ev.type == ENET_EVENT_TYPE_DISCONNECT) break;
+    }
   }
   enet_host_destroy(enet_);
 }

@@ -77,8 +77,7 @@ void TForm1::DrawOnlineScreen() {
   canvas.Font.Size = tk::style::kLarge;
   canvas.TextOut(W / 2 - canvas.TextWidth(online::kTitle) / 2, 70, online::kTitle);
 
-  const tk::Rect first = online::RowRect(online::kHost, W, H),
-                 last = online::RowRect(online::kJoin + 1, W, H);
+  const tk::Rect first = online::RowRect(online::kHost, W, H), last = online::StatusRect(W, H);
   const tk::Rect panel{first.Left - 24, first.Top - 24, first.Right + 24, last.Bottom + 24};
   tk::style::Shadow(canvas, panel);
   tk::style::Panel(canvas, panel);
@@ -100,10 +99,10 @@ void TForm1::DrawOnlineScreen() {
                     false);
 
   // What connecting says, under the rows.
-  const tk::Rect status = online::RowRect(online::kJoin + 1, W, H);
+  const tk::Rect status = online::StatusRect(W, H);
   std::string text = OnlineView.Status;
   if (Online && !Online->IsHost() && Online->Now() == TOnline::State::Ended) text = Online->Text();
-  if (!text.empty()) tk::style::Text(canvas, status.Left + 20, status.Top + 16, text, tk::style::kSmall + 2);
+  if (!text.empty()) tk::style::Text(canvas, status.Left + 20, status.Top + 16, text, tk::style::kSmall + 4);
 
   const tk::Rect back = online::RowRect(online::kBack, W, H);
   tk::style::Button(canvas, back, "Back", OnlineView.Row == online::kBack);

@@ -90,7 +90,7 @@ std::unique_ptr<TOnline> TOnline::Join(const std::string& code, const std::strin
                                        std::string& error) {
   net::Invite invite;
   if (const net::InviteError bad = net::DecodeInvite(code, invite); bad != net::InviteError::None) {
-    error = std::string("This is not a game code: ") + net::Describe(bad) + ".";
+    error = net::Describe(bad);
     return nullptr;
   }
   if (invite.Kind != net::InviteKind::Direct) {

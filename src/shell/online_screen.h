@@ -21,9 +21,16 @@ inline tk::Rect GlobeRect(int screenW, int screenH) {
   const tk::Rect gear = options::GearRect(screenW, screenH);
   return tk::Rect{gear.Left - options::kGearSize - 16, gear.Top, gear.Left - 16, gear.Bottom};
 }
-// The rows stand where the options screen's do; Back is its Back button.
+// The rows stand where the options screen's first ones do; a line for what
+// connecting says below them, the panel's end, then Back.
 inline tk::Rect RowRect(int row, int screenW, int screenH) {
-  return options::RowRect(row == kBack ? options::kBack : row, screenW, screenH);
+  if (row != kBack) return options::RowRect(row, screenW, screenH);
+  const tk::Rect back = options::RowRect(options::kBack, screenW, screenH);
+  const int top = options::RowRect(kBack + 1, screenW, screenH).Top + 30;
+  return tk::Rect{back.Left, top, back.Right, top + back.Height()};
+}
+inline tk::Rect StatusRect(int screenW, int screenH) {
+  return options::RowRect(kBack, screenW, screenH);
 }
 
 }  // namespace online

@@ -114,7 +114,8 @@ class OnlineGames(unittest.TestCase):
 
     def test_a_wrong_code_is_turned_away_and_the_host_waits(self):
         h_root, h_env = home("host")
-        h, code = host(h_env, "Level0.gjl", "await connected 20000\nshow Online\nleave\n")
+        # The host stays until the guest leaves, so the guest's "connected" is not cut short.
+        h, code = host(h_env, "Level0.gjl", "await connected 20000\nshow Online\nawait ended 20000\n")
         # The same host and port, another secret: a code that passes its own check.
         wrong = self.other_secret(code)
         s_root, s_env = home("stranger")
@@ -126,12 +127,13 @@ class OnlineGames(unittest.TestCase):
         self.assertEqual(s_out[-1]["Online"]["Text"], "Wrong code")
         g_root, g_env = home("guest")
         g = start(g_env)
-        g.stdin.write(f"join {code}\nawait connected 10000\nshow Online\n")
+        g.stdin.write(f"join {code}\nawait connected 10000\nshow Online\nleave\n")
         g.stdin.close()
         g_rc, g_out, _ = finish(g)
         h_rc, h_out, _ = finish(h)
         self.assertEqual((h_rc, g_rc), (0, 0), (h_out, g_out))
         self.assertEqual(h_out[-1]["Online"]["State"], "playing")
+        self.assertEqual(h_out[-1]["Online"]["Side"], 1)
         self.assertEqual(g_out[-1]["Online"]["Side"], 2)
 
     @staticmethod
