@@ -21,46 +21,32 @@ TEST_F(ScreensTest, MenuLightsOnlyTheButtonUnderThePointer) {
   const int column = W / 2 - Art().ButtonBmp[0][0]->Width() / 2;
   const tk::Rect gear = options::GearRect(W, 768);
   const tk::Rect globe = online::GlobeRect(W, 768);
-  for (int hover : {-1, 0, 3, 4}) {
-    SCOPED_TRACE("MenuHover " + std::to_string(hover));
-    Game().MenuHover = int8_t(hover);
+  // The menu as it must look: the button lit (or none), the gear and the globe lit or not.
+  auto menu = [&](int button, bool gearLit, bool globeLit) {
     Scene want(kScreen);
     want.Copy(*Art().BackgroundBmp[0], 0, 0);
     want.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
-    for (int i = 0; i < 5; ++i) want.Draw(*Art().ButtonBmp[i][i == hover ? 1 : 0], column, 250 + 100 * i);
-    want.Draw(*Art().GearBmp[0], gear.Left, gear.Top);
-    want.Draw(Form().GlobePicture(false), globe.Left, globe.Top);
-    EXPECT_TRUE(want.Shown(Frame()));
+    for (int i = 0; i < 5; ++i) want.Draw(*Art().ButtonBmp[i][i == button ? 1 : 0], column, 250 + 100 * i);
+    want.Draw(*Art().GearBmp[gearLit ? 1 : 0], gear.Left, gear.Top);
+    want.Draw(Form().GlobePicture(globeLit), globe.Left, globe.Top);
+    return want;
+  };
+  for (int hover : {-1, 0, 3, 4}) {
+    SCOPED_TRACE("MenuHover " + std::to_string(hover));
+    Game().MenuHover = int8_t(hover);
+    EXPECT_TRUE(menu(hover, false, false).Shown(Frame()));
   }
   // The pointer on button 3 lights it in the next frame.
   Script("move 512 580\nwait 40\n");
-  Scene want(kScreen);
-  want.Copy(*Art().BackgroundBmp[0], 0, 0);
-  want.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
-  for (int i = 0; i < 5; ++i) want.Draw(*Art().ButtonBmp[i][i == 3 ? 1 : 0], column, 250 + 100 * i);
-  want.Draw(*Art().GearBmp[0], gear.Left, gear.Top);
-  want.Draw(Form().GlobePicture(false), globe.Left, globe.Top);
-  EXPECT_TRUE(want.Shown(LastFrame()));
+  EXPECT_TRUE(menu(3, false, false).Shown(LastFrame()));
 
   // The options gear in the corner lights under the pointer, no button with it.
   Script("move " + std::to_string(gear.Left + 32) + " " + std::to_string(gear.Top + 32) + "\nwait 40\n");
-  Scene lit(kScreen);
-  lit.Copy(*Art().BackgroundBmp[0], 0, 0);
-  lit.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
-  for (int i = 0; i < 5; ++i) lit.Draw(*Art().ButtonBmp[i][0], column, 250 + 100 * i);
-  lit.Draw(*Art().GearBmp[1], gear.Left, gear.Top);
-  lit.Draw(Form().GlobePicture(false), globe.Left, globe.Top);
-  EXPECT_TRUE(lit.Shown(LastFrame()));
+  EXPECT_TRUE(menu(-1, true, false).Shown(LastFrame()));
 
   // The globe beside it lights under the pointer, and leads to "Play online".
   Script("move " + std::to_string(globe.Left + 32) + " " + std::to_string(globe.Top + 32) + "\nwait 40\n");
-  Scene globeLit(kScreen);
-  globeLit.Copy(*Art().BackgroundBmp[0], 0, 0);
-  globeLit.Draw(*Art().LogoBmp, W / 2 - Art().LogoBmp->Width() / 2, 20);
-  for (int i = 0; i < 5; ++i) globeLit.Draw(*Art().ButtonBmp[i][0], column, 250 + 100 * i);
-  globeLit.Draw(*Art().GearBmp[0], gear.Left, gear.Top);
-  globeLit.Draw(Form().GlobePicture(true), globe.Left, globe.Top);
-  EXPECT_TRUE(globeLit.Shown(LastFrame()));
+  EXPECT_TRUE(menu(-1, false, true).Shown(LastFrame()));
   Script("press left\nwait 40\n");
   EXPECT_EQ(Game().ScreenMode, online::kScreenMode);
 }
