@@ -24,11 +24,9 @@ bool WriteGame(const game::SavedGame& saved, const std::string& path) {
 // The commands of the last whole turn in a record (its end of turn last).
 std::vector<game::Command> LastTurn(const game::History& record) {
   const auto& played = record.Commands();
-  size_t from = played.size();
-  while (from > 0) {
-    if (from < played.size() && played[from - 1].Move.Kind == game::CommandKind::EndTurn) break;
-    --from;
-  }
+  // Back from the end of turn that closes the record to the one before it.
+  size_t from = played.empty() ? 0 : played.size() - 1;
+  while (from > 0 && played[from - 1].Move.Kind != game::CommandKind::EndTurn) --from;
   std::vector<game::Command> turn;
   for (size_t i = from; i < played.size(); ++i) turn.push_back(played[i].Move);
   return turn;
@@ -54,7 +52,7 @@ bool TForm1::HostGame(const std::string& path, std::string& error) {
     error = texts::kLoadFailed;
     return false;
   }
-  // A new game: the host plays player 1. A saved online game: the side it had.
+  // The host plays player 1, of a new game and of a saved one alike.
   const uint8_t side = 1;
   Online = TOnline::Host(SavedFromGame(), side, Settings.OnlineAddress, Settings.OnlinePort,
                          KESSARINE_VERSION, error);
