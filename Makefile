@@ -8,7 +8,7 @@ GAME_DIR   := $(BUILD)/game
 
 # Debian packages the build, the game and the tests need.
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
-            libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libfontconfig-dev libfreetype-dev libinih-dev libsodium-dev libenet-dev fonts-dejavu-core \
+            libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libfontconfig-dev libfreetype-dev libinih-dev libsodium-dev libenet-dev libminiupnpc-dev libnatpmp-dev fonts-dejavu-core \
             libgtest-dev libbenchmark-dev nlohmann-json3-dev xvfb xdotool imagemagick x11-utils ccache python3 \
             desktop-file-utils appstream dpkg-dev file
 
@@ -24,6 +24,9 @@ test: deps
 	$(MAKE) asan
 	$(MAKE) e2e
 	$(MAKE) fuzz-short
+
+# Tests, benchmarks and fuzzing keep every packet on loopback (see docs/online.md).
+test unit asan e2e bench fuzz fuzz-short: export KESSARINE_LOOPBACK_ONLY = 1
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \

@@ -99,6 +99,7 @@ inline void EnterGameCopy(const std::string& scratch) {
   setenv("XDG_DATA_HOME", (fs::path(scratch) / "data").c_str(), 1);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("KESSARINE_LOOPBACK_ONLY", "1", 1);  // random keys reach the online screen
   setenv("XDG_CONFIG_HOME", (fs::path(scratch) / "config").c_str(), 1);
   setenv("XDG_DATA_HOME", (fs::path(scratch) / "data").c_str(), 1);
   tk::OverrideProgramPath((copy / "kessarine").string());

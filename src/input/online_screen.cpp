@@ -1,7 +1,13 @@
 // The "Play online" screen's keys and clicks.
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "shell/form.h"
+
+#ifndef KESSARINE_VERSION
+#define KESSARINE_VERSION "unknown"
+#endif
 
 void TForm1::OpenOnlineScreen() {
   PlayEffect(sfx::Effect::Button);
@@ -10,6 +16,22 @@ void TForm1::OpenOnlineScreen() {
   OnlineView.PointerX = OnlineView.PointerY = -1;
   if (!Online) OnlineView.Status.clear();
   Game.ScreenMode = online::kScreenMode;
+  // Games on the local network are looked for while the screen shows.
+  if (const auto to = net::ParseDiscovery(Settings.OnlineDiscovery)) {
+    LanSearch = net::LanSearch::Open(*to);
+    if (LanSearch) PollTimer.SetEnabled(true);
+  }
+}
+
+void TForm1::PollLanSearch() {
+  if (!LanSearch) return;
+  if (Game.ScreenMode != online::kScreenMode) {
+    LanSearch.reset();
+    OnlineView.LanRow = -1;
+    return;
+  }
+  using namespace std::chrono;
+  LanSearch->Poll(uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()));
 }
 
 void TForm1::HostFromScreen() {
@@ -90,12 +112,25 @@ void TForm1::OnlineScreenKey(uint16_t Key, tk::ShiftState Shift) {
 void TForm1::OnlineScreenMouseMove(int X, int Y) {
   OnlineView.PointerX = X;
   OnlineView.PointerY = Y;
+  OnlineView.LanRow = -1;
+  const int found = LanSearch ? int(LanSearch->Games().size()) : 0;
+  for (int row = 0; row < std::min(found, online::kLanRows); ++row)
+    if (online::LanRowRect(row, ScreenWidth(), ScreenHeight()).Contains(X, Y)) OnlineView.LanRow = row;
   for (int row = 0; row < online::kRowCount; ++row)
     if (online::RowRect(row, ScreenWidth(), ScreenHeight()).Contains(X, Y)) OnlineView.Row = row;
 }
 
 void TForm1::OnlineScreenMouseDown(tk::MouseButton Button) {
   if (Button != tk::MouseButton::Left) return;
+  if (LanSearch && OnlineView.LanRow >= 0 && size_t(OnlineView.LanRow) < LanSearch->Games().size()) {
+    // A found game still needs its code: the typing goes to the field.
+    const net::LanGame& game = LanSearch->Games()[size_t(OnlineView.LanRow)];
+    OnlineView.Row = online::kJoin;
+    OnlineView.Status = game.Version == KESSARINE_VERSION
+                            ? "Type the code that " + game.Host + " shows, then Join."
+                            : "The host runs version " + game.Version + ", you run " KESSARINE_VERSION ".";
+    return;
+  }
   for (int row = 0; row < online::kRowCount; ++row) {
     if (online::RowRect(row, ScreenWidth(), ScreenHeight())
             .Contains(OnlineView.PointerX, OnlineView.PointerY)) {

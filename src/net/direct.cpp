@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "net/reach.h"
 #include "net/session.h"
 
 namespace net {
@@ -40,6 +41,10 @@ std::unique_ptr<DirectTransport> DirectTransport::Host(uint32_t bind, uint16_t p
 std::unique_ptr<DirectTransport> DirectTransport::Join(uint32_t host, uint16_t port, const Secret& secret,
                                                        int timeoutMs) {
   auto t = std::unique_ptr<DirectTransport>(new DirectTransport(Role::Guest, secret));
+  if (!MaySendTo(host)) {
+    t->failure_ = "This machine may reach only 127.0.0.0/8 (KESSARINE_LOOPBACK_ONLY is set).";
+    return t;
+  }
   if (!StartENet()) return t;
   t->enet_ = enet_host_create(nullptr, 1, 1, 0, 0);
   if (!t->enet_) return t;
@@ -70,6 +75,9 @@ DirectTransport::~DirectTransport() {
 void DirectTransport::Reconnect() {
   if (!enet_ || role_ != Role::Guest) return;
   if (partner_) enet_peer_reset(partner_);
+  // An earlier try still under way holds the only peer this side has: without
+  // this, every later try found no free peer and the guest never came back.
+  for (const auto& knock : knocking_) enet_peer_reset(knock.first);
   knocking_.clear();
   channel_.reset();
   partner_ = nullptr;
@@ -118,12 +126,10 @@ Transport::Event DirectTransport::Handle(ENetPeer* peer, const uint8_t* data, si
   const auto r = it->second->Receive({data, size});
   for (const Bytes& reply : r.Replies) SendPacket(peer, reply);
   if (r.State == SecureChannel::Status::Established) {
-    if (partner_) {  // somebody else with the secret while a game runs: one player a side
-      Drop(peer);
-      e.What = Event::Kind::Refused;
-      e.Data = "a second player with the code was turned away";
-      return e;
-    }
+    // Only the other player has the secret: a second connection that proves
+    // it is them again (their program restarted, or their network changed
+    // before this side noticed the old connection die). The newest one counts.
+    if (partner_) enet_peer_reset(partner_);
     partner_ = peer;
     channel_ = std::move(it->second);
     knocking_.erase(it);
@@ -143,7 +149,7 @@ Transport::Event DirectTransport::Poll(int waitMs) {
   Event e;
   if (!enet_) {
     e.What = Event::Kind::Failed;
-    e.Data = "The network could not be opened.";
+    e.Data = failure_.empty() ? "The network could not be opened." : failure_;
     return e;
   }
   ENetEvent ev;

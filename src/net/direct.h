@@ -45,6 +45,7 @@ class DirectTransport : public Transport {
 
   Role role_;
   Secret secret_;
+  std::string failure_;  // why there is no connection at all
   _ENetHost* enet_ = nullptr;
   uint16_t port_ = 0;
   uint32_t target_ = 0;

@@ -7,6 +7,10 @@
 #include "shell/form.h"
 #include "toolkit/ui_style.h"
 
+#ifndef KESSARINE_VERSION
+#define KESSARINE_VERSION "unknown"
+#endif
+
 namespace {
 
 void Fill(tk::Canvas& canvas, const tk::Rect& r, tk::Color colour) {
@@ -106,6 +110,41 @@ void TForm1::DrawOnlineScreen() {
 
   const tk::Rect back = online::RowRect(online::kBack, W, H);
   tk::style::Button(canvas, back, "Back", OnlineView.Row == online::kBack);
+  if (LanSearch) DrawLanGames();
+}
+
+void TForm1::DrawLanGames() {
+  tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
+  const int W = ScreenWidth(), H = ScreenHeight();
+  const tk::Rect first = online::LanRowRect(0, W, H), last = online::LanRowRect(online::kLanRows - 1, W, H);
+  const tk::Rect panel{first.Left - 24, first.Top - 44, first.Right + 24, last.Bottom + 12};
+  tk::style::Shadow(canvas, panel);
+  tk::style::Panel(canvas, panel);
+  canvas.Font.Name = tk::style::kFace;
+  tk::style::Text(canvas, first.Left + 20, first.Top - 34, online::kLanTitle, tk::style::kNormal,
+                  tk::style::kBorder);
+  const std::vector<net::LanGame>& games = LanSearch->Games();
+  if (games.empty()) {
+    tk::style::Text(canvas, first.Left + 20, first.Top + 6, "Looking for games...", tk::style::kSmall + 4,
+                    tk::style::kBorder);
+    return;
+  }
+  for (int row = 0; row < std::min(int(games.size()), online::kLanRows); ++row) {
+    const net::LanGame& game = games[size_t(row)];
+    const tk::Rect r = online::LanRowRect(row, W, H);
+    const bool same = game.Version == KESSARINE_VERSION;
+    const tk::Color greyed{150, 150, 150};
+    if (row == OnlineView.LanRow) Fill(canvas, r, tk::style::kSelection);
+    const std::string line = game.Host + "  -  " + game.Level + "  -  " + game.Version;
+    tk::style::Text(canvas, r.Left + 20, r.Top + 6, line, tk::style::kSmall + 4,
+                    same ? tk::style::kText : greyed);
+    if (!same) {
+      const std::string why = "another version";
+      canvas.Font.Size = tk::style::kSmall + 4;
+      tk::style::Text(canvas, r.Right - 20 - canvas.TextWidth(why), r.Top + 6, why, tk::style::kSmall + 4,
+                      greyed);
+    }
+  }
 }
 
 void TForm1::DrawOnlineStatus() {
@@ -117,6 +156,7 @@ void TForm1::DrawOnlineStatus() {
     case TOnline::State::Waiting:
       lines = {online::kWaiting, "Code: " + Online->Code(), "Address: " + Online->Address(),
                "Ctrl+C copies the code. Esc cancels."};
+      if (!Online->Router().empty()) lines.push_back(Online->Router());
       break;
     case TOnline::State::Connecting:
       lines = {"Connecting..."};

@@ -150,6 +150,9 @@ class TForm1 : public tk::Form {
   void LeaveOnline(const std::string& why);
   // The "Play online" screen (input/online_screen.cpp, render/online_screen.cpp).
   TOnlineView OnlineView;
+  // The Join screen's search for games on the local network (while it shows).
+  std::unique_ptr<net::LanSearch> LanSearch;
+  void PollLanSearch();
   void OpenOnlineScreen();
   void HostFromScreen();
   void JoinFromScreen();
@@ -161,6 +164,7 @@ class TForm1 : public tk::Form {
   const tk::Bitmap& GlobePicture(bool lit);
   std::unique_ptr<tk::Bitmap> GlobeBmp[2];
   void DrawOnlineScreen();
+  void DrawLanGames();
   // Over the map of an online game: the code while waiting, the other's turn, a lost connection.
   void DrawOnlineStatus();
   // Hard's advice for a person's turn (key H): the cells of its turn, marked

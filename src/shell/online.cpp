@@ -3,11 +3,15 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "net/direct.h"
 #include "net/invite.h"
+#include "net/reach.h"
 
 namespace {
 
@@ -54,36 +58,90 @@ uint32_t LocalAddress() {
   return found;
 }
 
-std::unique_ptr<TOnline> TOnline::Host(game::SavedGame game, uint8_t side, const std::string& address,
-                                       uint16_t port, const std::string& version, std::string& error) {
-  uint32_t bind = 0, named = 0;
-  if (address == "auto") {
-    named = LocalAddress();
-  } else if (const auto parsed = net::ParseAddress(address)) {
-    bind = named = *parsed;
-  } else {
-    error = "The address \"" + address + "\" in the settings is not an IPv4 address.";
+std::optional<NamedAddress> ParseNamedAddress(const std::string& setting) {
+  NamedAddress out;
+  if (setting == "auto") return out;
+  out.Auto = false;
+  std::string_view address = setting;
+  if (const size_t colon = setting.find(':'); colon != std::string::npos) {
+    address = address.substr(0, colon);
+    char* end = nullptr;
+    const long port = std::strtol(setting.c_str() + colon + 1, &end, 10);
+    if (colon + 1 == setting.size() || *end || port < 1 || port > 65535) return std::nullopt;
+    out.Port = uint16_t(port);
+  }
+  const std::optional<uint32_t> host = net::ParseAddress(address);
+  if (!host) return std::nullopt;
+  out.Host = *host;
+  return out;
+}
+
+std::unique_ptr<TOnline> TOnline::Host(game::SavedGame game, uint8_t side, const Reach& reach,
+                                       const std::string& version, std::string& error) {
+  const std::optional<NamedAddress> named = ParseNamedAddress(reach.Address);
+  if (!named) {
+    error = "The address \"" + reach.Address + "\" in the settings is not an IPv4 address.";
     return nullptr;
   }
+  const std::optional<net::PortMappingSetting> mapping = net::ParsePortMapping(reach.PortMapping);
+  bool discoveryValid = false;
+  const std::optional<net::LanAddress> lan = net::ParseDiscovery(reach.Discovery, &discoveryValid);
+  // A loopback address is listened on alone; any other (this machine's, or
+  // the router's public one) on every interface, as it may not be ours.
+  const uint32_t local = named->Auto ? LocalAddress() : named->Host;
+  const uint32_t bind = !named->Auto && net::IsLoopback(named->Host) ? named->Host : 0;
   net::Invite invite;
   invite.Kind = net::InviteKind::Direct;
-  invite.Key = net::NewSecret();
-  auto transport = net::DirectTransport::Host(bind, port, invite.Key);
+  invite.Key = reach.Secret ? *reach.Secret : net::NewSecret();
+  auto transport = net::DirectTransport::Host(bind, reach.Port, invite.Key);
   if (transport->Failed()) {
-    error = "Port " + std::to_string(port) + " could not be opened: is another game hosting there?";
+    error = "Port " + std::to_string(reach.Port) + " could not be opened: is another game hosting there?";
     return nullptr;
   }
-  invite.Host = named;
-  invite.Port = transport->Port();
+  invite.Host = local;
+  invite.Port = named->Port ? named->Port : transport->Port();
   std::unique_ptr<TOnline> online(new TOnline());
   online->host_ = true;
   online->state_ = State::Waiting;
   online->version_ = version;
+  online->invite_ = invite;
   online->code_ = net::EncodeInvite(invite);
-  online->address_ = net::FormatAddress(named) + ":" + std::to_string(invite.Port);
+  online->address_ = net::FormatAddress(invite.Host) + ":" + std::to_string(invite.Port);
   online->transport_ = std::move(transport);
   online->session_ = std::make_unique<net::Session>(net::Session::Host(std::move(game), side, version));
+  if (lan) {
+    char name[64] = {};
+    gethostname(name, sizeof name - 1);
+    online->lan_ =
+        net::LanAnswerer::Open(lan->Port, net::LanGame{name, reach.Level, version, local, invite.Port, 0});
+  }
+  if (mapping && mapping->How != net::PortMappingSetting::Kind::Off) {
+    // The router is asked off the frame; the code changes when it answers.
+    online->mapping_ = mapping;
+    const uint16_t port = online->transport_
+                              ? static_cast<net::DirectTransport*>(online->transport_.get())->Port()
+                              : reach.Port;
+    online->asking_ = std::async(
+        std::launch::async, [setting = *mapping, local, port] { return net::MapPort(setting, local, port); });
+  }
   return online;
+}
+
+void TOnline::PollRouter() {
+  if (!asking_.valid() || asking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  mapped_ = asking_.get();
+  const std::string port = std::to_string(static_cast<net::DirectTransport*>(transport_.get())->Port());
+  if (!mapped_.Ok) {
+    router_ = "No router opened the port: forward UDP port " + port + " to " +
+              net::FormatAddress(invite_.Host) + " for games over the internet.";
+    return;
+  }
+  router_ = "The router forwards port " + port + " (" + mapped_.Method + ").";
+  // Friends on the internet reach the router's public address.
+  invite_.Host = mapped_.External;
+  invite_.Port = mapped_.ExternalPort;
+  code_ = net::EncodeInvite(invite_);
+  address_ = net::FormatAddress(invite_.Host) + ":" + std::to_string(invite_.Port);
 }
 
 std::unique_ptr<TOnline> TOnline::Join(const std::string& code, const std::string& version,
@@ -107,7 +165,15 @@ std::unique_ptr<TOnline> TOnline::Join(const std::string& code, const std::strin
   return online;
 }
 
-TOnline::~TOnline() = default;
+TOnline::~TOnline() {
+  if (asking_.valid()) {
+    // Still asking the router: its answer is not waited for (that could take
+    // seconds); the thread ends by itself, its mapping's lease runs out.
+    std::thread([asking = std::move(asking_)]() mutable { asking.wait(); }).detach();
+  }
+  // A forwarded port is taken back; the router is given a moment at most.
+  if (mapping_ && mapped_.Ok) net::UnmapPort(*mapping_, mapped_, 500);
+}
 
 void TOnline::Handle(const net::Session::Result& result, std::vector<News>& news) {
   for (const std::string& message : result.Send) transport_->Send(message);
@@ -139,6 +205,8 @@ void TOnline::Handle(const net::Session::Result& result, std::vector<News>& news
 
 std::vector<TOnline::News> TOnline::Poll() {
   std::vector<News> news;
+  if (host_) PollRouter();
+  if (lan_ && state_ == State::Waiting) lan_->Poll();
   if (state_ == State::Ended) return news;
   if (state_ == State::Lost && !host_ && SteadyMs() >= nextTry_) {
     auto* direct = static_cast<net::DirectTransport*>(transport_.get());
@@ -152,12 +220,15 @@ std::vector<TOnline::News> TOnline::Poll() {
     if (e.What == Kind::None) break;
     switch (e.What) {
       case Kind::Connected:
-        if (state_ == State::Lost) {
-          // A new connection starts a new session on the record both sides
-          // kept: the hello's counts say what each lacks.
-          game::SavedGame record = session_->Game();
+        if (state_ == State::Lost || state_ == State::Playing) {
+          // A new connection (after a loss, or replacing one this side had
+          // not yet seen die) starts a new session on the record both sides
+          // kept: the hello's counts say what each lacks. A guest that never
+          // had the game asks for it whole.
+          std::optional<game::SavedGame> record;
+          if (session_->Known()) record = session_->Game();
           session_ = std::make_unique<net::Session>(
-              host_ ? net::Session::Host(std::move(record), session_->Side(), version_)
+              host_ ? net::Session::Host(std::move(*record), session_->Side(), version_)
                     : net::Session::Guest(version_, std::move(record)));
           news.push_back({News::Kind::Back, {}, {}});
         }

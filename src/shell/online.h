@@ -4,12 +4,16 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/saved_game.h"
+#include "net/invite.h"
+#include "net/lan.h"
+#include "net/port_mapping.h"
 #include "net/session.h"
 #include "net/transport.h"
 
@@ -24,11 +28,20 @@ class TOnline {
   };
   static const char* Name(State state);  // "waiting", "connecting", ...
 
-  // Hosts `game` with this side playing `side`, listening on `port` of
-  // `address` ("auto": every interface, the code naming this machine's
-  // address on the local network). Nothing, and `error` set, when it cannot listen.
-  static std::unique_ptr<TOnline> Host(game::SavedGame game, uint8_t side, const std::string& address,
-                                       uint16_t port, const std::string& version, std::string& error);
+  // How a host is reached, from the settings.
+  struct Reach {
+    std::string Address = "auto";       // what the code names: auto | IPv4[:PORT]
+    uint16_t Port = 0;                  // where we listen (0: any free port)
+    std::string Discovery = "off";      // where searches on the local network come: BROADCAST[:PORT] | off
+    std::string PortMapping = "off";    // on | off | http://URL | natpmp:GATEWAY
+    std::string Level;                  // the level's name, for the local network's list
+    std::optional<net::Secret> Secret;  // the game's, when it is hosted again; else a new one
+  };
+  // Hosts `game` with this side playing `side`, listening on `reach.Port`
+  // ("auto": every interface, the code naming this machine's address on the
+  // local network). Nothing, and `error` set, when it cannot listen.
+  static std::unique_ptr<TOnline> Host(game::SavedGame game, uint8_t side, const Reach& reach,
+                                       const std::string& version, std::string& error);
   // Joins the game a code names; the connection is made from Poll on.
   static std::unique_ptr<TOnline> Join(const std::string& code, const std::string& version,
                                        std::string& error);
@@ -54,16 +67,21 @@ class TOnline {
   uint8_t Side() const { return session_->Side(); }
   bool IsHost() const { return host_; }
   const std::string& Code() const { return code_; }
+  const net::Secret& Secret() const { return invite_.Key; }
   const std::string& Address() const { return address_; }  // as the code names it, with the port
   const std::string& Text() const { return text_; }        // why it ended, or the last refusal
   const net::Session& Session() const { return *session_; }
   size_t TurnsSent() const { return sent_; }
   size_t TurnsReceived() const { return received_; }
   int Attempts() const { return attempts_; }  // reconnecting tries since the loss
+  // What asking the router for the port came to ("" while asking or when not asked).
+  const std::string& Router() const { return router_; }
+  size_t LanAnswers() const { return lan_ ? lan_->Answered() : 0; }
 
  private:
   TOnline() = default;
   void Handle(const net::Session::Result& result, std::vector<News>& news);
+  void PollRouter();
 
   bool host_ = false;
   State state_ = State::Connecting;
@@ -72,10 +90,26 @@ class TOnline {
   std::unique_ptr<net::Session> session_;
   size_t sent_ = 0, received_ = 0;
   int attempts_ = 0;
-  uint64_t lostAt_ = 0, nextTry_ = 0;  // steady milliseconds
+  uint64_t lostAt_ = 0, nextTry_ = 0;      // steady milliseconds
+  std::unique_ptr<net::LanAnswerer> lan_;  // hosting: answers searches on the local network
+  // Hosting: asking the router, off the frame, and what it granted.
+  std::future<net::PortMapped> asking_;
+  std::optional<net::PortMappingSetting> mapping_;
+  net::PortMapped mapped_;
+  std::string router_;
+  net::Invite invite_;
 };
 
 // This machine's IPv4 address on the local network (the first interface that
 // is up and not loopback), or 127.0.0.1 when there is none. Reads the
 // interface table only; sends nothing.
 uint32_t LocalAddress();
+
+// The setting `address` read: an IPv4 address and a port (0 when none is
+// given), or nothing when it is neither "auto" nor that.
+struct NamedAddress {
+  bool Auto = true;
+  uint32_t Host = 0;
+  uint16_t Port = 0;
+};
+std::optional<NamedAddress> ParseNamedAddress(const std::string& setting);

@@ -1,7 +1,13 @@
 // Online play in the window: hosting and joining, the other side's turns
 // shown at the computer's pace, our turns sent whole at their end, and the
 // game's file written after every turn so that nothing is lost.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <span>
 
 #include "map/level_io.h"
@@ -32,6 +38,41 @@ std::vector<game::Command> LastTurn(const game::History& record) {
   return turn;
 }
 
+// A hosted game's secret is kept beside its file, readable by this user only,
+// so that hosting that file again (after a crash, or the next day) gives the
+// same code, and a guest who kept trying comes back by itself.
+std::string KeyFile(const game::SavedGame& game) {
+  return paths::SavesDir() + "/online-" + net::GameId(game).substr(0, 12) + ".key";
+}
+
+std::optional<net::Secret> ReadKey(const std::string& path) {
+  std::ifstream in(path);
+  std::string hex;
+  if (!(in >> hex) || hex.size() != 2 * net::kSecretBytes) return std::nullopt;
+  net::Secret key{};
+  for (size_t i = 0; i < key.size(); ++i) {
+    const auto [end, ec] = std::from_chars(hex.data() + 2 * i, hex.data() + 2 * i + 2, key[i], 16);
+    if (ec != std::errc() || end != hex.data() + 2 * i + 2) return std::nullopt;
+  }
+  return key;
+}
+
+bool WriteKey(const std::string& path, const net::Secret& key) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (uint8_t b : key) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  hex += '\n';
+  const std::string temporary = path + ".new";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool written = write(fd, hex.data(), hex.size()) == ssize_t(hex.size()) && fsync(fd) == 0;
+  close(fd);
+  return written && std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
 }  // namespace
 
 bool TForm1::HostGame(const std::string& path, std::string& error) {
@@ -54,8 +95,15 @@ bool TForm1::HostGame(const std::string& path, std::string& error) {
   }
   // The host plays player 1, of a new game and of a saved one alike.
   const uint8_t side = 1;
-  Online = TOnline::Host(SavedFromGame(), side, Settings.OnlineAddress, Settings.OnlinePort,
-                         KESSARINE_VERSION, error);
+  TOnline::Reach reach;
+  reach.Address = Settings.OnlineAddress;
+  reach.Port = Settings.OnlinePort;
+  reach.Discovery = Settings.OnlineDiscovery;
+  reach.PortMapping = Settings.OnlinePortMapping;
+  reach.Level = std::filesystem::path(path).stem().string();
+  const game::SavedGame saved = SavedFromGame();
+  if (IsSavedGameFile(path)) reach.Secret = ReadKey(KeyFile(saved));
+  Online = TOnline::Host(saved, side, reach, KESSARINE_VERSION, error);
   if (!Online) {
     BackToMenue();
     return false;
@@ -63,6 +111,9 @@ bool TForm1::HostGame(const std::string& path, std::string& error) {
   RemoteTurn.clear();
   OnlineFile.clear();
   KeepOnlineGame();
+  paths::MakeFolder(paths::SavesDir());
+  if (!WriteKey(KeyFile(Online->Session().Game()), Online->Secret()))
+    std::fprintf(stderr, "kessarine: the game's code could not be kept; hosting it again gives a new one\n");
   SeatTimer.SetEnabled(false);
   PollTimer.SetEnabled(true);
   return true;
@@ -87,6 +138,8 @@ void TForm1::KeepOnlineGame() {
   }
   if (!WriteGame(Online->Session().Game(), OnlineFile))
     std::fprintf(stderr, "kessarine: the online game could not be kept in %s\n", OnlineFile.c_str());
+  // A finished game is never hosted again: its secret goes.
+  if (Online->Session().Match().Over) std::remove(KeyFile(Online->Session().Game()).c_str());
 }
 
 void TForm1::SendOwnTurn() {

@@ -32,6 +32,15 @@ inline tk::Rect RowRect(int row, int screenW, int screenH) {
 inline tk::Rect StatusRect(int screenW, int screenH) {
   return options::RowRect(kBack, screenW, screenH);
 }
+// Games found on the local network: a list under Back, one line each.
+inline constexpr int kLanRows = 5;
+inline constexpr int kLanRowHeight = 34;
+inline constexpr const char* kLanTitle = "Games on this network";
+inline tk::Rect LanRowRect(int row, int screenW, int screenH) {
+  const tk::Rect back = RowRect(kBack, screenW, screenH), first = RowRect(kHost, screenW, screenH);
+  const int top = back.Bottom + 40 + 36 + row * kLanRowHeight;
+  return tk::Rect{first.Left, top, first.Right, top + kLanRowHeight};
+}
 
 }  // namespace online
 
@@ -41,4 +50,5 @@ struct TOnlineView {
   std::string Status;  // what connecting says, or why it failed
   bool GlobeHover = false;
   int PointerX = -1, PointerY = -1;
+  int LanRow = -1;  // the found game under the pointer
 };

@@ -133,12 +133,13 @@ void TForm1::SeatTimerTimer() {
 
 void TForm1::PollTimerTimer() {
   if (Online) ServiceOnline();
+  PollLanSearch();
   if (SeatWaiting && SeatToMove() && !SeatTimer.Enabled()) {
     const bool ready =
         SeatFor(Game.CurrentPlayer).Kind == SeatKind::Computer ? Thinking.Ready() : !RemoteTurn.empty();
     if (ready) SeatTimerTimer();
   }
-  PollTimer.SetEnabled(Online != nullptr || SeatWaiting);
+  PollTimer.SetEnabled(Online != nullptr || SeatWaiting || LanSearch != nullptr);
 }
 
 void TForm1::ShowAdvice() {

@@ -8,6 +8,8 @@
 #include <span>
 
 #include "map/level_io.h"
+#include "net/lan.h"
+#include "net/port_mapping.h"
 #include "shell/paths.h"
 
 namespace {
@@ -66,6 +68,12 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     s.OnlinePort = port >= 1 && port <= 65535 ? uint16_t(port) : defaults.OnlinePort;
   } else if (sec == "online" && key == "address") {
     s.OnlineAddress = word.empty() ? defaults.OnlineAddress : std::string(word);
+  } else if (sec == "online" && key == "discovery") {
+    bool valid = false;
+    net::ParseDiscovery(word, &valid);
+    s.OnlineDiscovery = valid ? std::string(word) : defaults.OnlineDiscovery;
+  } else if (sec == "online" && key == "port_mapping") {
+    s.OnlinePortMapping = net::ParsePortMapping(word) ? std::string(word) : defaults.OnlinePortMapping;
   }
   return 1;  // keep reading: one bad line spoils nothing else
 }
@@ -111,6 +119,8 @@ std::string FormatSettings(const TSettings& s) {
   text += "\n[online]\n";
   text += "port = " + std::to_string(s.OnlinePort) + "\n";
   text += "address = " + s.OnlineAddress + "\n";
+  text += "discovery = " + s.OnlineDiscovery + "\n";
+  text += "port_mapping = " + s.OnlinePortMapping + "\n";
   return text;
 }
 

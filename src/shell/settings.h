@@ -6,9 +6,13 @@
 //   [window]   fullscreen = true|false, scaling = sharp|smooth
 //   [sound]    volume = 0..100, mute = true|false, effects = 0..100
 //   [input]    gamepad = on|off
-//   [online]   port = 1..65535 (the host listens there), address = auto|IPv4
-//              (the address a code names: auto finds this machine's on the
-//              local network)
+//   [online]   port = 1..65535 (the host listens there), address =
+//              auto|IPv4[:PORT] (what a code names: auto finds this machine's
+//              address on the local network; a port where the router
+//              forwards another), discovery = BROADCAST-ADDRESS[:PORT]|off
+//              (where the Join screen looks for games on the local network),
+//              port_mapping = on|off|http://URL|natpmp:GATEWAY (asking the
+//              router to forward the port)
 //
 // A missing file, or a missing or unreadable value, means the default; the
 // file is written whole and atomically, so a damaged one is replaced cleanly
@@ -44,6 +48,8 @@ struct TSettings {
   bool Gamepad = true;             // game controllers play along
   uint16_t OnlinePort = 47600;     // [online] port
   std::string OnlineAddress = "auto";
+  std::string OnlineDiscovery = "255.255.255.255";
+  std::string OnlinePortMapping = "on";
 
   bool operator==(const TSettings&) const = default;
 };

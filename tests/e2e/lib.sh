@@ -8,6 +8,7 @@ XVFB_PID=""
 E2E_FAILED=""
 # The game's settings and the user's levels stay in the test's own folder.
 export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data"
+export KESSARINE_LOOPBACK_ONLY=1  # every packet stays on this machine
 
 e2e_cleanup() {
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true

@@ -7,74 +7,17 @@ code is turned away while the host keeps waiting.
 
 Usage: online_games_test.py SCRIPT_DRIVER GAME_DIR
 Every process is bounded in time; the scratch folder is removed on success."""
-import glob
 import hashlib
-import json
 import os
-import shutil
-import socket
-import subprocess
 import sys
-import tempfile
 import unittest
 
-DRIVER, GAME_DIR = sys.argv[1], sys.argv[2]
-SCRATCH = tempfile.mkdtemp(prefix="kessarine-online-")
-GAME_SECONDS = 120
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from online_support import END, finish, home, host as host_file, level, main, saves, start  # noqa: E402
 
 
-def free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def home(name, player1="human", player2="human"):
-    """A user of their own: settings, saves."""
-    root = os.path.join(SCRATCH, name)
-    shutil.rmtree(root, ignore_errors=True)
-    os.makedirs(os.path.join(root, "cfg", "brovak-kessarine"))
-    with open(os.path.join(root, "cfg", "brovak-kessarine", "settings.ini"), "w") as f:
-        f.write(f"[players]\nplayer1 = {player1}\nplayer2 = {player2}\npace = fast\n"
-                "[online]\naddress = 127.0.0.1\n")
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(root, "cfg"), XDG_DATA_HOME=os.path.join(root, "data"))
-    return root, env
-
-
-def start(env):
-    return subprocess.Popen([DRIVER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            text=True, env=env, cwd=GAME_DIR)
-
-
-def host(env, level, rest):
-    """Starts a host; returns the process and the code it printed."""
-    p = start(env)
-    p.stdin.write(f"host {os.path.join(GAME_DIR, 'Level', level)} {free_port()}\n")
-    p.stdin.flush()
-    line = p.stdout.readline()
-    code = json.loads(line)["code"]
-    p.stdin.write(rest)
-    p.stdin.close()
-    return p, code
-
-
-def finish(p):
-    if p.stdin and p.stdin.closed:
-        p.stdin = None  # the script was written whole already
-    try:
-        out, err = p.communicate(timeout=GAME_SECONDS)
-    except subprocess.TimeoutExpired:
-        p.kill()
-        out, err = p.communicate()
-        return -9, [json.loads(l) for l in out.splitlines() if l.strip()], err
-    return p.returncode, [json.loads(l) for l in out.splitlines() if l.strip()], err
-
-
-def saves(root):
-    return sorted(glob.glob(os.path.join(root, "data", "brovak-kessarine", "saves", "online-*.kgs")))
-
-
-END = "await over 100000\nshow Online CurrentPlayer\n"
+def host(env, name, rest):
+    return host_file(env, level(name), rest)
 
 
 class OnlineGames(unittest.TestCase):
@@ -154,9 +97,4 @@ class OnlineGames(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    result = unittest.main(argv=sys.argv[:1], verbosity=2, exit=False).result
-    if result.wasSuccessful():
-        shutil.rmtree(SCRATCH, ignore_errors=True)
-    else:
-        print(f"scratch folder kept: {SCRATCH}")
-    sys.exit(0 if result.wasSuccessful() else 1)
+    main(unittest)

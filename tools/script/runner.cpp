@@ -440,6 +440,7 @@ std::string ScriptRunner::ShowJson(const std::vector<std::string>& fields, std::
         "\"cursor\": [" + std::to_string(f.Cursor.Cell->X) + ", " + std::to_string(f.Cursor.Cell->Y) + "]";
   members.emplace_back("cursor", cursor);
   members.emplace_back("Online", OnlineJson());
+  members.emplace_back("Lan", LanJson());
   std::string out = "{";
   for (const std::string& field : fields) {
     const auto found =
@@ -462,7 +463,24 @@ std::string ScriptRunner::OnlineJson() {
     << ", \"Side\": " << int(online->Session().Known() ? online->Side() : 0)
     << ", \"Peer\": " << Quote(online->Address()) << ", \"Sent\": " << online->TurnsSent()
     << ", \"Received\": " << online->TurnsReceived() << ", \"Commands\": " << online->Session().CommandCount()
-    << ", \"Text\": " << Quote(online->Text()) << "}";
+    << ", \"Text\": " << Quote(online->Text()) << ", \"Router\": " << Quote(online->Router())
+    << ", \"LanAnswers\": " << online->LanAnswers() << "}";
+  return j.str();
+}
+
+std::string ScriptRunner::LanJson() {
+  if (!form_->LanSearch) return "\"Lan\": null";
+  std::ostringstream j;
+  j << "\"Lan\": [";
+  bool first = true;
+  for (const net::LanGame& game : form_->LanSearch->Games()) {
+    j << (first ? "" : ", ") << "{\"Host\": " << Quote(game.Host) << ", \"Level\": " << Quote(game.Level)
+      << ", \"Version\": " << Quote(game.Version)
+      << ", \"Address\": " << Quote(net::FormatAddress(game.Address) + ":" + std::to_string(game.Port))
+      << "}";
+    first = false;
+  }
+  j << "]";
   return j.str();
 }
 
@@ -479,10 +497,16 @@ void ScriptRunner::Await(const std::string& what, int timeoutMs) {
     if (what == "turn")
       return !f.InGame() || f.MatchFromGame().Over || (online && online->Playing() && !f.SeatToMove());
     if (what == "ended") return !online || online->Now() == TOnline::State::Ended;
-    throw ScriptError("unknown thing to await \"" + what + "\" (turn, connected, over, ended)");
+    if (what == "lan") return f.LanSearch && !f.LanSearch->Games().empty();
+    if (what == "router") return online && !online->Router().empty();
+    if (what == "time") return false;
+    throw ScriptError("unknown thing to await \"" + what +
+                      "\" (turn, connected, over, ended, lan, router, time)");
   };
   while (!reached()) {
     if (closed_ || app_->Terminated()) throw ScriptError("the window closed while awaiting " + what);
+    // `await time MS`: the network serviced for that long, nothing awaited.
+    if (what == "time" && std::chrono::steady_clock::now() >= until) return;
     if (std::chrono::steady_clock::now() >= until)
       throw ScriptError("timed out after " + std::to_string(timeoutMs) + " ms awaiting " + what + ": " +
                         ShowJson({"Online", "CurrentPlayer", "Round", "ScreenMode"}));

@@ -85,6 +85,7 @@ class ScriptRunner {
   // time-out is a script error.
   void Await(const std::string& what, int timeoutMs);
   std::string OnlineJson();
+  std::string LanJson();
   // Plugs in the virtual controller once; its events then go through SDL to the game.
   void PlugPad();
   void DeliverPadEvents();
