@@ -71,7 +71,7 @@ read -r HOST_PID HOST_WID < <(open_window host --host Level/Level1.gjl)
 press "$HOST_WID" ctrl+c
 import -window "$HOST_WID" "$E2E_WORK/host-waiting.png"
 read -r GUEST_PID GUEST_WID < <(open_window guest)
-press "$GUEST_WID" n ctrl+v Return
+press "$GUEST_WID" n Down ctrl+v Return
 wait_for test -n "$(kept guest)" || fail "the guest did not join: $(cat "$E2E_WORK/guest.log")"
 sleep 1
 # A few turns each, ended at once; the other side sees each come in.
@@ -91,10 +91,10 @@ kill -9 "$GUEST_PID"
 wait "$GUEST_PID" 2>/dev/null || true
 sleep 1
 read -r GUEST_PID GUEST_WID < <(open_window guest)
-press "$GUEST_WID" n ctrl+v Return
+press "$GUEST_WID" n Down ctrl+v Return
 sleep 2
 press "$HOST_WID" Return
 wait_for same_game "$before" || fail "the game did not go on after the guest came back"
 import -window "$GUEST_WID" "$E2E_WORK/guest-back.png"
-cp "$E2E_WORK"/host-waiting.png "$E2E_WORK"/guest-back.png "${E2E_KEEP:-$E2E_WORK}/" 2>/dev/null || true
+[ -n "${E2E_KEEP:-}" ] && cp "$E2E_WORK"/host-waiting.png "$E2E_WORK"/guest-back.png "$E2E_KEEP/" || true
 echo "e2e online: ok ($before lines before the guest left, $(lines "$(kept host)") after)"
