@@ -76,9 +76,8 @@ struct Searcher {
 // a large board plays shorter playouts and a seed plays the same game on
 // every machine. (A two-ply search over the same turns lost three games in
 // four to such playouts: docs/opponent.md.)
-constexpr int kPlayoutTurns = 8;
-
 constexpr size_t kKeep = 12;
+constexpr int kPlayoutTurns = 8;
 constexpr double kPlayoutWork = 6e6;
 // Where the work limit still allows full-length playouts with it, each kept
 // turn is met by this many of the opponent's best replies, each played out,
@@ -104,8 +103,8 @@ void Scored(const game::Match& m, std::vector<Turn>& turns, std::vector<game::Ma
 
 // The playouts' policy: the mover's best whole turn by Hard's value, nothing
 // looked ahead; equal turns go to the first listed, so a playout draws
-// nothing from a generator. Returns the value for the mover.
-double GreedyStep(game::Match& m) {
+// nothing from a generator.
+void GreedyStep(game::Match& m) {
   thread_local std::vector<Turn> turns;
   const uint8_t mover = m.Player;
   ListTurns(
@@ -120,7 +119,6 @@ double GreedyStep(game::Match& m) {
     if (v > bestValue) bestValue = v, best = std::move(after);
   }
   m = std::move(best);
-  return bestValue;
 }
 
 // How many turns each playout runs from a root with `rootEvals` evaluations
@@ -146,11 +144,11 @@ double Greedy(game::Match g, uint8_t root, int turns) {
 // Hard's value (then greedy play), counted by the worst for `root`.
 double PlayOut(const game::Match& g, uint8_t root, int turns, int replies) {
   if (g.Over || replies <= 1 || turns < 1) return Greedy(g, root, turns);
-  std::vector<Turn> turns_;
+  std::vector<Turn> answers;
   std::vector<game::Match> boards;
   std::vector<double> values;
-  Scored(g, turns_, boards, values);
-  std::vector<size_t> order(turns_.size());
+  Scored(g, answers, boards, values);
+  std::vector<size_t> order(answers.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] > values[b]; });
   double worst = 8 * kWin;
@@ -256,6 +254,8 @@ Turn HardTurn(const game::Match& m, TRandom& random, double* value, game::Match*
   if (KeepStacks(m, turns[chosen], values[chosen], kept)) {
     game::Match b = m;
     PlayTurn(b, kept);
+    // Never below the turn it improves on, so a review does not grade the
+    // saving as worse than leaving the stack.
     if (value) *value = std::max(PlayOut(b, m.Player, length, replies), played[chosen]);
     if (after) *after = std::move(b);
     return kept;
