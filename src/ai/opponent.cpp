@@ -79,31 +79,53 @@ struct Searcher {
 constexpr size_t kKeep = 12;
 constexpr int kPlayoutTurns = 8;
 constexpr double kPlayoutWork = 6e6;
+// Where the work limit still allows full-length playouts with it, each kept
+// turn is met by this many of the opponent's best replies, each played out,
+// and counts by the worst: a greedy reply alone is an opponent that never
+// looks ahead (measured: docs/opponent.md).
+constexpr int kReplies = 3;
 
-// The playouts' policy: the mover's best whole turn by Hard's value, nothing
-// looked ahead; equal turns go to the first listed, so a playout draws
-// nothing from a generator.
-Turn GreedyTurn(const game::Match& m, std::vector<Turn>& turns) {
+// The mover's turns from `m` by Hard's value, each with the board it leaves
+// and that value for the mover.
+void Scored(const game::Match& m, std::vector<Turn>& turns, std::vector<game::Match>& boards,
+            std::vector<double>& values) {
   const uint8_t mover = m.Player;
   ListTurns(
       m, TurnLimits{}, [mover](const game::Match& after) { return Evaluate(after, mover, kHardWeights); },
       turns);
-  size_t best = 0;
+  boards.assign(turns.size(), m);
+  values.resize(turns.size());
+  for (size_t i = 0; i < turns.size(); ++i) {
+    PlayTurn(boards[i], turns[i]);
+    values[i] = Evaluate(boards[i], mover, kHardWeights);
+  }
+}
+
+// The playouts' policy: the mover's best whole turn by Hard's value, nothing
+// looked ahead; equal turns go to the first listed, so a playout draws
+// nothing from a generator.
+void GreedyStep(game::Match& m) {
+  thread_local std::vector<Turn> turns;
+  const uint8_t mover = m.Player;
+  ListTurns(
+      m, TurnLimits{}, [mover](const game::Match& after) { return Evaluate(after, mover, kHardWeights); },
+      turns);
+  game::Match best;
   double bestValue = -8 * kWin;
   for (size_t i = 0; i < turns.size(); ++i) {
     game::Match after = m;
     PlayTurn(after, turns[i]);
     const double v = Evaluate(after, mover, kHardWeights);
-    if (v > bestValue) bestValue = v, best = i;
+    if (v > bestValue) bestValue = v, best = std::move(after);
   }
-  return turns[best];
+  m = std::move(best);
 }
 
 // How many turns each playout runs from a root with `rootEvals` evaluations
 // of its own turns: as many as the work limit allows, at most kPlayoutTurns.
-int PlayoutTurns(const game::Match& m, long rootEvals) {
+int PlayoutTurns(const game::Match& m, long rootEvals, int replies) {
   const double perTurn = double(std::max(1L, rootEvals)) * m.Columns() * m.Rows();
-  return std::clamp(int(kPlayoutWork / (perTurn * double(kKeep))), 1, kPlayoutTurns);
+  return std::clamp(int(kPlayoutWork / (perTurn * double(kKeep) * replies)), 1, kPlayoutTurns);
 }
 
 // The value for `root` of the board `after` a turn, played out `turns` turns.
@@ -111,17 +133,108 @@ int PlayoutTurns(const game::Match& m, long rootEvals) {
 // assumed play, not forced, so a review grades skipping a win at once as the
 // blunder it is. Halving keeps the order of all values, so it changes no
 // choice of Hard's.
-double PlayOut(game::Match g, uint8_t root, int turns) {
+double Greedy(game::Match g, uint8_t root, int turns) {
   if (g.Over) return Evaluate(g, root, kHardWeights);
-  std::vector<Turn> scratch;
-  for (int d = 0; d < turns && !g.Over; ++d) PlayTurn(g, GreedyTurn(g, scratch));
+  for (int d = 0; d < turns && !g.Over; ++d) GreedyStep(g);
   const double v = Evaluate(g, root, kHardWeights);
   return g.Over && g.Winner == root ? v / 2 : v;
 }
 
+// The same, its first turn each of the opponent's best `replies` turns by
+// Hard's value (then greedy play), counted by the worst for `root`.
+double PlayOut(const game::Match& g, uint8_t root, int turns, int replies) {
+  if (g.Over || replies <= 1 || turns < 1) return Greedy(g, root, turns);
+  std::vector<Turn> answers;
+  std::vector<game::Match> boards;
+  std::vector<double> values;
+  Scored(g, answers, boards, values);
+  std::vector<size_t> order(answers.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] > values[b]; });
+  double worst = 8 * kWin;
+  for (size_t k = 0; k < order.size() && k < size_t(replies); ++k)
+    worst = std::min(worst, Greedy(boards[order[k]], root, turns - 1));
+  return worst;
+}
+
+// A stack this big is never left on land that vanishes at the coming round
+// end while the turn's regrouping is unused and would keep it.
+constexpr int kBigStack = 10;
+
+// `chosen` with a regrouping added that keeps a big stack from vanishing,
+// when its regrouping is unused and the board it leaves is worth as much or more by
+// Hard's value than `value` (the chosen turn's). The playouts compare boards
+// several turns on, where both sides' greedy play moves the value by more than
+// the snakes saved, so they alone do not always keep them.
+bool KeepStacks(const game::Match& m, const Turn& chosen, double value, Turn& out) {
+  for (int i = 0; i < chosen.Count; ++i)
+    if (chosen.Moves[i].Kind == CommandKind::Exchange || chosen.Moves[i].Kind == CommandKind::PickUp)
+      return false;
+  game::Match mid = m;
+  for (int i = 0; i < chosen.Count; ++i) game::Apply(mid, chosen.Moves[i], nullptr);
+  if (mid.Over || !mid.SwapAvailable) return false;
+  const uint8_t me = m.Player;
+  std::vector<TCellPos> dying, lasting;
+  for (int x = 0; x < mid.Columns(); ++x)
+    for (int y = 0; y < mid.Rows(); ++y) {
+      const TCell& c = mid.Board[x][y];
+      if (c.Terrain == 0 || c.Owner != me) continue;
+      const TCellPos p{uint16_t(x), uint16_t(y)};
+      if (c.Life > 1)
+        lasting.push_back(p);
+      else if (c.Units >= kBigStack)
+        dying.push_back(p);
+    }
+  if (dying.empty() || lasting.empty()) return false;
+  double best = value;
+  bool found = false;
+  auto tryTurn = [&](std::initializer_list<Command> regroup) {
+    Turn t = chosen;
+    game::Match b = mid;
+    for (const Command& c : regroup) {
+      if (game::Legal(b, c) != game::Reason::Ok) return;
+      game::Apply(b, c, nullptr);
+      t.Add(c);
+    }
+    game::Apply(b, Command::EndTurn(), nullptr);
+    const double v = Evaluate(b, me, kHardWeights);
+    if (v > best || (!found && v == best)) best = v, out = t, found = true;
+  };
+  // Onto land that outlives the next round end too where there is some: a
+  // stack saved onto a tile in its last round is lost a round later.
+  for (const TCellPos d : dying) {
+    const TCell& c = mid.At(d);
+    for (const int minLife : {3, 2}) {
+      TCellPos emptiest{}, sameKind{};
+      int fewest = 256, most = -1;
+      for (const TCellPos p : lasting) {
+        const TCell& o = mid.At(p);
+        if (o.Life < minLife) continue;
+        if (o.Units < fewest) fewest = o.Units, emptiest = p;
+        if (o.Element == c.Element && o.Units + c.Units <= 255 && o.Units > most)
+          most = o.Units, sameKind = p;
+      }
+      if (c.Units - fewest >= kBigStack) {
+        TCellPos a = d, b = emptiest;
+        if (b.X < a.X || (b.X == a.X && b.Y < a.Y)) std::swap(a, b);
+        tryTurn({Command::Exchange(a, b)});
+      }
+      if (most >= 0) tryTurn({Command::PickUp(d), Command::Drop(sameKind)});
+    }
+  }
+  return found;
+}
+
+// How far Hard plays out each turn it keeps: its length in turns, and how
+// many of the opponent's best replies open it (the worst of them counts).
+struct Playout {
+  int Length = 1;
+  int Replies = 1;
+};
+
 // Hard's choice from `m`, with its value and the board it leaves when asked;
-// `playout` gets the length of its playouts, for valuing other turns alike.
-Turn HardTurn(const game::Match& m, TRandom& random, double* value, game::Match* after, int* playout) {
+// `playout` gets how it played its turns out, for valuing other turns alike.
+Turn HardTurn(const game::Match& m, TRandom& random, double* value, game::Match* after, Playout* playout) {
   Searcher s{m.Player, kHardWeights, TurnLimits{}};
   std::vector<Turn> turns;
   std::vector<game::Match> boards;
@@ -129,12 +242,24 @@ Turn HardTurn(const game::Match& m, TRandom& random, double* value, game::Match*
   std::vector<size_t> order;
   s.Children(m, turns, boards, values, order);
   const long rootEvals = s.Nodes;
-  const int length = PlayoutTurns(m, rootEvals);
-  if (playout) *playout = length;
+  int replies = kReplies;
+  int length = PlayoutTurns(m, rootEvals, replies);
+  if (replies > 1 && length < kPlayoutTurns) replies = 1, length = PlayoutTurns(m, rootEvals, 1);
+  if (playout) *playout = {length, replies};
   std::vector<double> played(turns.size(), -4 * kWin);
   for (size_t k = 0; k < order.size() && k < kKeep; ++k)
-    played[order[k]] = PlayOut(boards[order[k]], m.Player, length);
+    played[order[k]] = PlayOut(boards[order[k]], m.Player, length, replies);
   const size_t chosen = PickBest(played, random);
+  Turn kept;
+  if (KeepStacks(m, turns[chosen], values[chosen], kept)) {
+    game::Match b = m;
+    PlayTurn(b, kept);
+    // Never below the turn it improves on, so a review does not grade the
+    // saving as worse than leaving the stack.
+    if (value) *value = std::max(PlayOut(b, m.Player, length, replies), played[chosen]);
+    if (after) *after = std::move(b);
+    return kept;
+  }
   if (value) *value = played[chosen];
   if (after) *after = std::move(boards[chosen]);
   return turns[chosen];
@@ -217,7 +342,7 @@ Judgement JudgeTurn(const game::Match& start, const game::Match& after, TRandom&
   Judgement j;
   if (start.Over || start.Carrying.Active()) return j;
   game::Match best;
-  int playout = 0;
+  Playout playout;
   const Turn t = HardTurn(start, random, &j.BestValue, &best, &playout);
   j.Best.assign(t.Moves, t.Moves + t.Count);
   j.Best.push_back(Command::EndTurn());
@@ -227,7 +352,7 @@ Judgement JudgeTurn(const game::Match& start, const game::Match& after, TRandom&
   }
   // The played turn is valued as Hard values each of its own candidates:
   // the board after it, played out as far.
-  j.Value = PlayOut(after, start.Player, playout);
+  j.Value = PlayOut(after, start.Player, playout.Length, playout.Replies);
   return j;
 }
 

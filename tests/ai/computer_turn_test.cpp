@@ -12,13 +12,13 @@ namespace {
 class ComputerTurnTest : public GameTest {
  protected:
   // A 6 x 4 level of fresh tiles, player 1 on (0, 0), player 2 on (5, 3).
-  void StartGame(std::optional<ai::Strength> p1, std::optional<ai::Strength> p2) {
+  void StartGame(std::optional<ai::Strength> p1, std::optional<ai::Strength> p2, int seed = 3) {
     Form().ComputerKinds[1] = p1;
     Form().ComputerKinds[2] = p2;
     MakeLevel(6, 4, 1, {0, 0}, {5, 3});
     path_ = testing::TempDir() + "computer_turn_" + std::to_string(getpid()) + ".gjl";
     Form().Levelspeichern(path_);
-    Script("seed 3\ndialog " + path_ + "\nmove 512 260\npress left\n");
+    Script("seed " + std::to_string(seed) + "\ndialog " + path_ + "\nmove 512 260\npress left\n");
     ASSERT_EQ(Game().ScreenMode, 4);
   }
   void TearDown() override {
@@ -116,7 +116,7 @@ TEST_F(ComputerTurnTest, TheComputersTurnIsToldToThePersonWhoComesNext) {
 }
 
 TEST_F(ComputerTurnTest, AdviceMarksHardsTurnWithoutPlayingItUntilTheNextKey) {
-  StartGame(std::nullopt, std::nullopt);
+  StartGame(std::nullopt, std::nullopt, 1);  // a deal where Hard's first turn is an attack
   const std::string before = Runner().ShowJson({"Map", "MoveAvailable", "SwapAvailable"});
   Script("key 72\n");
   ASSERT_FALSE(Form().Advice.empty());

@@ -23,9 +23,13 @@ struct Found {
 // The vanishing stacks Hard leaves at the end of its turn, printed: only
 // where its regrouping is still unused and one would have kept 10 or more of
 // them (an exchange with a surviving tile holding fewer, or a carry onto a
-// surviving tile of the same element).
+// surviving tile of the same element), and the turn does not win the game.
 void Check(const game::Match& end, const std::string& where, Found& found) {
   if (!end.SwapAvailable) return;
+  // A turn that wins the game at its end loses nothing by what vanishes.
+  game::Match decided = end;
+  game::Apply(decided, game::Command::EndTurn(), nullptr);
+  if (decided.Over && decided.Winner == end.Player) return;
   const uint8_t me = end.Player;
   for (int x = 0; x < end.Columns(); ++x)
     for (int y = 0; y < end.Rows(); ++y) {
