@@ -7,6 +7,7 @@
 #include "map/level_io.h"
 #include "net/session.h"
 #include "shell/form.h"
+#include "shell/online_games.h"
 #include "shell/paths.h"
 
 #ifndef KESSARINE_VERSION
@@ -34,7 +35,7 @@ std::vector<game::Command> LastTurn(const game::History& record) {
 
 }  // namespace
 
-bool TForm1::HostGame(const std::string& path, std::string& error) {
+bool TForm1::HostGame(const std::string& path, std::string& error, bool broker) {
   LeaveOnline("");
   if (IsSavedGameFile(path)) {
     if (!LoadGame(path)) {
@@ -54,8 +55,12 @@ bool TForm1::HostGame(const std::string& path, std::string& error) {
   }
   // The host plays player 1, of a new game and of a saved one alike.
   const uint8_t side = 1;
-  Online = TOnline::Host(SavedFromGame(), side, Settings.OnlineAddress, Settings.OnlinePort,
-                         KESSARINE_VERSION, error);
+  if (broker) {
+    Online = TOnline::HostOnBroker(SavedFromGame(), side, BrokerFromSettings(Settings), KESSARINE_VERSION, error);
+  } else {
+    Online = TOnline::Host(SavedFromGame(), side, Settings.OnlineAddress, Settings.OnlinePort,
+                           KESSARINE_VERSION, error);
+  }
   if (!Online) {
     BackToMenue();
     return false;
@@ -70,7 +75,9 @@ bool TForm1::HostGame(const std::string& path, std::string& error) {
 
 bool TForm1::JoinGame(const std::string& code, std::string& error) {
   LeaveOnline("");
-  Online = TOnline::Join(code, KESSARINE_VERSION, error);
+  std::optional<net::BrokerConfig> broker;
+  if (!Settings.Broker.empty()) broker = BrokerFromSettings(Settings);
+  Online = TOnline::Join(code, KESSARINE_VERSION, error, broker ? &*broker : nullptr);
   if (!Online) return false;
   RemoteTurn.clear();
   OnlineFile.clear();
@@ -87,6 +94,7 @@ void TForm1::KeepOnlineGame() {
   }
   if (!WriteGame(Online->Session().Game(), OnlineFile))
     std::fprintf(stderr, "kessarine: the online game could not be kept in %s\n", OnlineFile.c_str());
+  RememberOnlineGame(*Online);  // a broker game: where it stands, for "My online games"
 }
 
 void TForm1::SendOwnTurn() {

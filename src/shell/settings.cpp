@@ -66,6 +66,14 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     s.OnlinePort = port >= 1 && port <= 65535 ? uint16_t(port) : defaults.OnlinePort;
   } else if (sec == "online" && key == "address") {
     s.OnlineAddress = word.empty() ? defaults.OnlineAddress : std::string(word);
+  } else if (sec == "online" && key == "broker") {
+    s.Broker = word;
+  } else if (sec == "online" && key == "user") {
+    s.BrokerUser = word;
+  } else if (sec == "online" && key == "password") {
+    s.BrokerPassword = value;
+  } else if (sec == "online" && key == "ca") {
+    s.BrokerCa = word;
   }
   return 1;  // keep reading: one bad line spoils nothing else
 }
@@ -111,6 +119,11 @@ std::string FormatSettings(const TSettings& s) {
   text += "\n[online]\n";
   text += "port = " + std::to_string(s.OnlinePort) + "\n";
   text += "address = " + s.OnlineAddress + "\n";
+  // The broker's lines only once one is set: a file without them stays as it was.
+  if (!s.Broker.empty()) text += "broker = " + s.Broker + "\n";
+  if (!s.BrokerUser.empty()) text += "user = " + s.BrokerUser + "\n";
+  if (!s.BrokerPassword.empty()) text += "password = " + s.BrokerPassword + "\n";
+  if (!s.BrokerCa.empty()) text += "ca = " + s.BrokerCa + "\n";
   return text;
 }
 

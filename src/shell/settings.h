@@ -44,6 +44,9 @@ struct TSettings {
   bool Gamepad = true;             // game controllers play along
   uint16_t OnlinePort = 47600;     // [online] port
   std::string OnlineAddress = "auto";
+  // A message broker for games across any network and games that wait
+  // (mqtt://host:port or mqtts://host:port); empty: none, nothing of it shows.
+  std::string Broker, BrokerUser, BrokerPassword, BrokerCa;
 
   bool operator==(const TSettings&) const = default;
 };
