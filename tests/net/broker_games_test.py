@@ -26,7 +26,7 @@ DRIVER, GAME_DIR = sys.argv[1], sys.argv[2]
 SCRATCH = tempfile.mkdtemp(prefix="kessarine-broker-")
 GAME_SECONDS = 180
 CONNECTED = "await connected 15000\n"
-END = "await over 150000\nawait stored 10000\nshow Online CurrentPlayer\n"
+END = "await over 150000\nshow Online CurrentPlayer\n"
 
 
 def free_port():
@@ -69,6 +69,12 @@ class Broker:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+
+    def wait_for_turns(self, count):
+        """Returns once `count` turns were stored since it was called (at most 30 s)."""
+        subprocess.run(["mosquitto_sub", "-h", "127.0.0.1", "-p", str(self.port), "-t", "kessarine/+/t/+", "-R",
+                        "-C", str(count), "-W", "30"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=40)
 
     def url(self):
         return f"mqtt://127.0.0.1:{self.port}"
@@ -189,7 +195,7 @@ class BrokerGames(unittest.TestCase):
         h_root, h_env, g_root, g_env = self.computers(10)
         h, code = host(h_env, "Level10.gjl", "box ok\n" + END)
         g = start(g_env, f"join {code}\n{CONNECTED}box ok\n" + END)
-        time.sleep(3)
+        self.broker.wait_for_turns(6)
         self.broker.kill(signal.SIGKILL)
         time.sleep(2)
         self.broker.start()
@@ -199,10 +205,11 @@ class BrokerGames(unittest.TestCase):
     def test_client_killed_and_restarted(self):
         h_root, h_env, g_root, g_env = self.computers(10)
         h, code = host(h_env, "Level10.gjl", "box ok\n" + END)
-        for pause in (1.5, 2.5):
+        for turns in (3, 5):
             g = start(g_env, f"join {code}\n{CONNECTED}box ok\n" + END)
-            time.sleep(pause)
+            self.broker.wait_for_turns(turns)
             g.kill()  # kill -9
+            g.stdin = None
             g.communicate()
         g = start(g_env, f"join {code}\n{CONNECTED}box ok\n" + END)
         g_res = finish(g)
@@ -272,7 +279,7 @@ class BrokerGames(unittest.TestCase):
         b = start(b_env, f"join {code}\n{CONNECTED}show Online CurrentPlayer\n" + person_turn + "show Online\n")
         rc, out, err = finish(b, 30)
         self.assertEqual(rc, 0, (out, err))
-        caught_up = out[-3]
+        caught_up = out[-2]
         self.assertEqual((caught_up["Online"]["Commands"], caught_up["Online"]["Stored"], caught_up["CurrentPlayer"]),
                          (stored, stored, 2))
         a_rc, a_out, a_err = finish(a, 30)
