@@ -8,7 +8,7 @@ set -eu
 BUILD=${1:-build}
 SCRATCH=$(mktemp -d /tmp/kessarine-broker-bench-XXXXXX)
 PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-printf 'listener %s 127.0.0.1\nallow_anonymous true\npersistence false\n' "$PORT" > "$SCRATCH/mosquitto.conf"
+printf 'listener %s 127.0.0.1\nallow_anonymous true\npersistence false\nset_tcp_nodelay true\n' "$PORT" > "$SCRATCH/mosquitto.conf"
 mosquitto -c "$SCRATCH/mosquitto.conf" > "$SCRATCH/mosquitto.log" 2>&1 &
 BROKER=$!
 trap 'kill $BROKER 2>/dev/null; wait $BROKER 2>/dev/null; rm -rf "$SCRATCH"' EXIT INT TERM

@@ -1,4 +1,4 @@
-// Online play through a message broker: a Normal-against-Normal game on the
+// Online play through a message broker: Normal-against-Normal games on the
 // largest shipped level between two broker games in one process, through the
 // broker named by KESSARINE_BROKER (bench/broker.sh starts one on 127.0.0.1):
 // the round trip of a turn and how
@@ -59,43 +59,62 @@ void BM_BrokerGame(benchmark::State& state) {
   std::vector<double> trips;
   double commands = 0, catchUpMs = 0;
   for (auto _ : state) {
-    std::string error;
-    const net::Secret secret = net::NewSecret();
-    auto host = net::BrokerGame::Create(Config("bench-host"), secret, Level10(), 1, "1", error);
-    auto guest = net::BrokerGame::Join(Config("bench-guest"), secret, "1", false, error);
-    if (!host || !guest || !PollUntil({host.get()}, [&] { return host->Ready(); }) ||
-        !PollUntil({guest.get()}, [&] { return guest->Ready(); })) {
-      state.SkipWithError("the broker did not answer");
-      return;
-    }
+    // Games until 500 commands are stored in all, as a player with a few
+    // games that waited finds them on start.
+    std::vector<net::Secret> secrets;
+    size_t total = 0;
     TRandom random;
     random.Seed(5);
-    for (int turn = 0; turn < 400 && !host->Record().Match().Over; ++turn) {
-      net::BrokerGame& mover = host->Record().Match().Player == host->Side() ? *host : *guest;
-      net::BrokerGame& other = &mover == host.get() ? *guest : *host;
-      const ai::Plan plan = ai::ChooseTurn(mover.Record().Match(), ai::Strength::Normal, random);
-      const auto t0 = Clock::now();
-      if (!mover.PlayTurn(plan)) {
-        state.SkipWithError("a turn was refused");
+    while (total < 500) {
+      std::string error;
+      const net::Secret secret = net::NewSecret();
+      auto host = net::BrokerGame::Create(Config("bench-host"), secret, Level10(), 1, "1", error);
+      auto guest = net::BrokerGame::Join(Config("bench-guest"), secret, "1", false, error);
+      if (!host || !guest || !PollUntil({host.get()}, [&] { return host->Ready(); }) ||
+          !PollUntil({guest.get()}, [&] { return guest->Ready(); })) {
+        state.SkipWithError("the broker did not answer");
         return;
       }
-      const size_t count = mover.Record().CommandCount();
-      if (!PollUntil({&other, &mover}, [&] { return other.Record().CommandCount() == count; })) {
-        state.SkipWithError("a turn did not arrive");
-        return;
+      for (int turn = 0; turn < 400 && !host->Record().Match().Over; ++turn) {
+        net::BrokerGame& mover = host->Record().Match().Player == host->Side() ? *host : *guest;
+        net::BrokerGame& other = &mover == host.get() ? *guest : *host;
+        const ai::Plan plan = ai::ChooseTurn(mover.Record().Match(), ai::Strength::Normal, random);
+        const auto t0 = Clock::now();
+        if (!mover.PlayTurn(plan)) {
+          state.SkipWithError("a turn was refused");
+          return;
+        }
+        const size_t count = mover.Record().CommandCount();
+        if (!PollUntil({&other, &mover}, [&] { return other.Record().CommandCount() == count; })) {
+          state.SkipWithError("a turn did not arrive");
+          return;
+        }
+        trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       }
-      trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-      commands += double(plan.size());
+      total += host->Record().CommandCount();
+      secrets.push_back(secret);
     }
-    // A device that comes back and catches up on the whole stored game.
+    commands = double(total);
+    // The device comes back and catches up on every game at once.
     const auto t0 = Clock::now();
-    auto again = net::BrokerGame::Join(Config("bench-guest"), secret, "1", true, error);
-    if (!again || !PollUntil({again.get()}, [&] { return again->Ready(); })) {
+    std::vector<std::unique_ptr<net::BrokerGame>> again;
+    std::string error;
+    for (const net::Secret& s : secrets)
+      again.push_back(net::BrokerGame::Join(Config("bench-guest"), s, "1", true, error));
+    size_t caught = 0;
+    const bool ok = PollUntil({}, [&] {
+      caught = 0;
+      for (auto& g : again) {
+        g->Poll();
+        if (g->Ready()) caught += g->Record().CommandCount();
+      }
+      return caught == total;
+    });
+    if (!ok) {
       state.SkipWithError("catching up failed");
       return;
     }
     catchUpMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    if (again->Record().CommandCount() != host->Record().CommandCount()) state.SkipWithError("caught up wrong");
   }
   std::sort(trips.begin(), trips.end());
   state.counters["round_trip_median_ms"] = trips.empty() ? 0 : trips[trips.size() / 2];

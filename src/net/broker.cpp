@@ -155,11 +155,15 @@ BrokerLink::BrokerLink(const BrokerAddress& address, const BrokerConfig& config,
   }
   mosquitto_threaded_set(mosq_, true);
   mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+  // A turn is one small packet: sent at once, not held back to be joined with the next.
+  mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);
   if (!config.User.empty())
-    mosquitto_username_pw_set(mosq_, config.User.c_str(), config.Password.empty() ? nullptr : config.Password.c_str());
+    mosquitto_username_pw_set(mosq_, config.User.c_str(),
+                              config.Password.empty() ? nullptr : config.Password.c_str());
   if (address_.Tls) {
-    const int rc = config.Ca.empty() ? mosquitto_tls_set(mosq_, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr)
-                                     : mosquitto_tls_set(mosq_, config.Ca.c_str(), nullptr, nullptr, nullptr, nullptr);
+    const int rc = config.Ca.empty()
+                       ? mosquitto_tls_set(mosq_, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr)
+                       : mosquitto_tls_set(mosq_, config.Ca.c_str(), nullptr, nullptr, nullptr, nullptr);
     if (rc != MOSQ_ERR_SUCCESS) {
       failure_ = "The broker's TLS could not be set up (is the ca file there?).";
       Push({Event::Kind::Unreachable, {}, {}, failure_});
@@ -213,7 +217,8 @@ size_t BrokerLink::Unacked() const {
 
 void BrokerLink::Run() {
   auto pause = [this](int ms) {
-    for (int waited = 0; waited < ms && !stop_; waited += 50) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int waited = 0; waited < ms && !stop_; waited += 50)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
   };
   while (!stop_) {
     const int rc = mosquitto_connect(mosq_, address_.Host.c_str(), address_.Port, kKeepAliveSeconds);
@@ -223,7 +228,9 @@ void BrokerLink::Run() {
       if (stop_) break;
       if (up_.exchange(false)) Push({Event::Kind::Down, {}, {}, "The connection to the broker was lost."});
     } else {
-      Push({Event::Kind::Unreachable, {}, {},
+      Push({Event::Kind::Unreachable,
+            {},
+            {},
             "The broker " + address_.Host + ":" + std::to_string(address_.Port) +
                 " cannot be reached: " + mosquitto_strerror(rc)});
     }
@@ -240,7 +247,9 @@ void BrokerLink::Run() {
 void BrokerLink::OnConnect(mosquitto* m, void* self, int rc) {
   auto* link = static_cast<BrokerLink*>(self);
   if (rc != 0) {
-    link->Push({Event::Kind::Unreachable, {}, {},
+    link->Push({Event::Kind::Unreachable,
+                {},
+                {},
                 std::string("The broker refused the connection: ") + mosquitto_connack_string(rc)});
     return;
   }
@@ -251,7 +260,8 @@ void BrokerLink::OnConnect(mosquitto* m, void* self, int rc) {
 
 void BrokerLink::OnDisconnect(mosquitto*, void* self, int) {
   auto* link = static_cast<BrokerLink*>(self);
-  if (link->up_.exchange(false)) link->Push({Event::Kind::Down, {}, {}, "The connection to the broker was lost."});
+  if (link->up_.exchange(false))
+    link->Push({Event::Kind::Down, {}, {}, "The connection to the broker was lost."});
 }
 
 void BrokerLink::OnSubscribe(mosquitto*, void* self, int, int, const int*) {

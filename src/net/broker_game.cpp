@@ -11,7 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string Dump(const json& j) {
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 std::string Text(const json& j, const char* name) {
   const auto it = j.find(name);
@@ -52,7 +54,8 @@ game::SavedGame Truncated(const game::SavedGame& g, size_t count, game::Match& m
 }
 
 // Plays a stored turn on `match` if the rules and its hash agree.
-bool Check(game::Match match, uint8_t player, const std::vector<game::Command>& turn, const std::string& hash) {
+bool Check(game::Match match, uint8_t player, const std::vector<game::Command>& turn,
+           const std::string& hash) {
   if (turn.empty() || turn.size() > kMaxTurnCommands) return false;
   for (size_t i = 0; i < turn.size(); ++i) {
     const bool last = i + 1 == turn.size();
@@ -85,8 +88,8 @@ std::unique_ptr<BrokerGame> BrokerGame::Create(const BrokerConfig& config, const
   return g;
 }
 
-std::unique_ptr<BrokerGame> BrokerGame::Join(const BrokerConfig& config, const Secret& secret, std::string version,
-                                             bool look, std::string& error) {
+std::unique_ptr<BrokerGame> BrokerGame::Join(const BrokerConfig& config, const Secret& secret,
+                                             std::string version, bool look, std::string& error) {
   const auto address = ParseBrokerUrl(config.Url, error);
   if (!address) return nullptr;
   std::unique_ptr<BrokerGame> g(new BrokerGame(secret));
@@ -159,7 +162,8 @@ void BrokerGame::Receive(const std::string& topic, const Bytes& payload, std::ve
       guestSide_ = uint8_t(side);
       if (Text(j, "version") != version_) {
         failed_ = true;
-        out.push_back({Update::Kind::Failed, {},
+        out.push_back({Update::Kind::Failed,
+                       {},
                        "The game was made by version " + Text(j, "version").substr(0, 20) + ", you run " +
                            version_ + "."});
       }
@@ -167,7 +171,8 @@ void BrokerGame::Receive(const std::string& topic, const Bytes& payload, std::ve
   } else if (type == "claim") {
     uint64_t side = 0;
     const std::string device = Text(j, "device");
-    if (!Count(j, "side", 2, side) || side == 0 || device.empty() || topic != keys_.ClaimTopic(int(side))) return;
+    if (!Count(j, "side", 2, side) || side == 0 || device.empty() || topic != keys_.ClaimTopic(int(side)))
+      return;
     if (claims_[side].empty()) {
       claims_[side] = device;
     } else if (claims_[side] != device && claims_[side] == config_.Device && !look_) {
@@ -179,15 +184,17 @@ void BrokerGame::Receive(const std::string& topic, const Bytes& payload, std::ve
     uint64_t from = 0, player = 0;
     const std::string device = Text(j, "device");
     const auto commands = j.find("commands");
-    if (!Count(j, "from", 100000000, from) || !Count(j, "player", 2, player) || player == 0 || device.empty() ||
-        topic != keys_.TurnTopic(from, device) || commands == j.end() || !commands->is_array()) {
+    if (!Count(j, "from", 100000000, from) || !Count(j, "player", 2, player) || player == 0 ||
+        device.empty() || topic != keys_.TurnTopic(from, device) || commands == j.end() ||
+        !commands->is_array()) {
       out.push_back({Update::Kind::Refused, {}, "a damaged turn on the broker was left out"});
       return;
     }
     StoredTurn t;
     t.Player = uint8_t(player);
     t.Hash = Text(j, "hash");
-    if (const auto time = j.find("time"); time != j.end() && time->is_number_integer()) t.Time = time->get<int64_t>();
+    if (const auto time = j.find("time"); time != j.end() && time->is_number_integer())
+      t.Time = time->get<int64_t>();
     for (const json& c : *commands) {
       game::Played p;
       if (game::ReadCommandLine(Dump(c), p) != game::LoadError::None || p.Player != player) {
@@ -274,8 +281,10 @@ void BrokerGame::Resolve(std::vector<Update>& out) {
     // What this machine played beyond the stored game counts if the stored
     // game agrees with it; the catching up below compares.
     std::optional<game::SavedGame> local;
-    if (hosted_) local = std::move(hosted_);
-    else if (config_.Local) local = config_.Local(GameId(stored));
+    if (hosted_)
+      local = std::move(hosted_);
+    else if (config_.Local)
+      local = config_.Local(GameId(stored));
     if (local && GameId(*local) == GameId(stored) &&
         local->Record.Commands().size() >= stored.Record.Commands().size()) {
       stored = std::move(*local);
@@ -327,7 +336,8 @@ void BrokerGame::Resolve(std::vector<Update>& out) {
     if (logCount_ < played.size()) {
       bool same = logCount_ + turn->Commands.size() <= played.size();
       for (size_t i = 0; same && i < turn->Commands.size(); ++i)
-        same = played[logCount_ + i].Move == turn->Commands[i] && played[logCount_ + i].Player == turn->Player;
+        same =
+            played[logCount_ + i].Move == turn->Commands[i] && played[logCount_ + i].Player == turn->Player;
       if (same) {
         logCount_ += turn->Commands.size();
         lastTime_ = std::max(lastTime_, turn->Time);
@@ -337,7 +347,8 @@ void BrokerGame::Resolve(std::vector<Update>& out) {
       // here): it wins, and what this side had beyond it is dropped.
       record = Truncated(record, logCount_, match);
       replaced = changed = true;
-      out.push_back({Update::Kind::Refused, {},
+      out.push_back({Update::Kind::Refused,
+                     {},
                      "The game on the broker went on differently; it is shown as the broker holds it."});
     }
     if (!Check(match, turn->Player, turn->Commands, turn->Hash)) {

@@ -34,8 +34,8 @@ class BrokerGame {
                                             std::string& error);
   // Opens the game of a code: claims the free seat, or finds this device's.
   // `look`: only read it (the list of one's games), never publish.
-  static std::unique_ptr<BrokerGame> Join(const BrokerConfig& config, const Secret& secret, std::string version,
-                                          bool look, std::string& error);
+  static std::unique_ptr<BrokerGame> Join(const BrokerConfig& config, const Secret& secret,
+                                          std::string version, bool look, std::string& error);
   ~BrokerGame();
 
   struct Update {
@@ -67,7 +67,7 @@ class BrokerGame {
   size_t Stored() const { return logCount_; }
   // Turns sent that the broker has not acknowledged.
   size_t Unacked() const { return link_ ? link_->Unacked() : 0; }
-  bool Viewer() const { return viewer_; }  // a second device of a seat: may only look
+  bool Viewer() const { return viewer_; }             // a second device of a seat: may only look
   int64_t LastMoveTime() const { return lastTime_; }  // seconds since 1970 of the newest turn, or 0
   const BrokerKeys& Keys() const { return keys_; }
 
@@ -99,8 +99,8 @@ class BrokerGame {
   bool down_ = false, readySent_ = false;
   std::optional<std::string> gameText_;  // the stored game's saved-game text
   uint8_t guestSide_ = 2;
-  std::array<std::string, 3> claims_;                                 // [side]: the device holding it
-  std::map<uint64_t, std::map<std::string, StoredTurn>> turns_;       // [from][device]
+  std::array<std::string, 3> claims_;                            // [side]: the device holding it
+  std::map<uint64_t, std::map<std::string, StoredTurn>> turns_;  // [from][device]
   std::unique_ptr<Session> session_;
   uint8_t side_ = 0;
   size_t logCount_ = 0;       // commands of the record that the broker holds

@@ -41,8 +41,9 @@ class TOnline {
                                        std::string& error, const net::BrokerConfig* broker = nullptr);
   // Hosts `game` on the message broker: the game waits there for the other
   // player, and this side may play at once (shell/online_broker.cpp).
-  static std::unique_ptr<TOnline> HostOnBroker(game::SavedGame game, uint8_t side, const net::BrokerConfig& broker,
-                                               const std::string& version, std::string& error);
+  static std::unique_ptr<TOnline> HostOnBroker(game::SavedGame game, uint8_t side,
+                                               const net::BrokerConfig& broker, const std::string& version,
+                                               std::string& error);
   ~TOnline();
 
   // What the window must show, from Poll.
@@ -95,7 +96,7 @@ class TOnline {
   std::unique_ptr<net::Session> session_;
   size_t sent_ = 0, received_ = 0;
   int attempts_ = 0;
-  uint64_t lostAt_ = 0, nextTry_ = 0;  // steady milliseconds
+  uint64_t lostAt_ = 0, nextTry_ = 0;        // steady milliseconds
   std::unique_ptr<net::BrokerGame> broker_;  // instead of transport_ and session_
 };
 

@@ -9,11 +9,17 @@
 #include "net/invite.h"
 #include "shell/online.h"
 
-const net::Session& TOnline::Session() const { return broker_ ? broker_->Record() : *session_; }
+const net::Session& TOnline::Session() const {
+  return broker_ ? broker_->Record() : *session_;
+}
 
-uint8_t TOnline::Side() const { return broker_ ? broker_->Side() : session_->Side(); }
+uint8_t TOnline::Side() const {
+  return broker_ ? broker_->Side() : session_->Side();
+}
 
-size_t TOnline::Stored() const { return broker_ ? broker_->Stored() : Session().CommandCount(); }
+size_t TOnline::Stored() const {
+  return broker_ ? broker_->Stored() : Session().CommandCount();
+}
 
 bool TOnline::Flush(int ms) {
   if (!broker_) return true;
@@ -26,8 +32,9 @@ bool TOnline::Flush(int ms) {
   return false;
 }
 
-std::unique_ptr<TOnline> TOnline::HostOnBroker(game::SavedGame game, uint8_t side, const net::BrokerConfig& broker,
-                                               const std::string& version, std::string& error) {
+std::unique_ptr<TOnline> TOnline::HostOnBroker(game::SavedGame game, uint8_t side,
+                                               const net::BrokerConfig& broker, const std::string& version,
+                                               std::string& error) {
   net::Invite invite;
   invite.Kind = net::InviteKind::Broker;
   invite.Key = net::NewSecret();

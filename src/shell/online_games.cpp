@@ -25,7 +25,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string ListFile() { return paths::UserDataDir() + "/online-games.json"; }
+std::string ListFile() {
+  return paths::UserDataDir() + "/online-games.json";
+}
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

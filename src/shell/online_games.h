@@ -21,7 +21,7 @@ struct TOnlineGameEntry {
   int Round = 0;
   bool YourTurn = false;
   bool Over = false;
-  int64_t LastMove = 0;    // seconds since 1970, 0: no turn yet
+  int64_t LastMove = 0;  // seconds since 1970, 0: no turn yet
   size_t Commands = 0;
 };
 

@@ -56,7 +56,8 @@ bool TForm1::HostGame(const std::string& path, std::string& error, bool broker) 
   // The host plays player 1, of a new game and of a saved one alike.
   const uint8_t side = 1;
   if (broker) {
-    Online = TOnline::HostOnBroker(SavedFromGame(), side, BrokerFromSettings(Settings), KESSARINE_VERSION, error);
+    Online =
+        TOnline::HostOnBroker(SavedFromGame(), side, BrokerFromSettings(Settings), KESSARINE_VERSION, error);
   } else {
     Online = TOnline::Host(SavedFromGame(), side, Settings.OnlineAddress, Settings.OnlinePort,
                            KESSARINE_VERSION, error);

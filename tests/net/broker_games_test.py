@@ -46,7 +46,7 @@ class Broker:
         with open(self.conf, "w") as f:
             f.write(f"listener {self.port} 127.0.0.1\nallow_anonymous true\n"
                     f"persistence true\npersistence_location {self.folder}/\n"
-                    "autosave_interval 1\nautosave_on_changes true\n"
+                    "autosave_interval 1\nautosave_on_changes true\nset_tcp_nodelay true\n"
                     f"log_dest file {self.folder}/mosquitto.log\n")
         self.process = None
         self.start()

@@ -2,11 +2,11 @@
 // settings, and what a stranger on the broker can see and do with a game's
 // messages (the games themselves run against a real broker in
 // broker_games_test.py).
+#include "net/broker.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "net/broker.h"
 
 namespace {
 

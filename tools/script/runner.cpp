@@ -322,7 +322,8 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
       form_->LeaveOnline("");
     } else if (cmd == "online") {
       // The player's games on the broker, fetched now: one JSON line each.
-      for (const TOnlineGameEntry& e : FetchOnlineGames(form_->Settings, 5000)) out_ << OnlineGameJson(e) << "\n";
+      for (const TOnlineGameEntry& e : FetchOnlineGames(form_->Settings, 5000))
+        out_ << OnlineGameJson(e) << "\n";
       out_ << std::flush;
     } else if (cmd == "await") {
       need(2);
