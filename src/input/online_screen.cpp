@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "shell/form.h"
+#include "shell/online_games.h"
 
 void TForm1::OpenOnlineScreen() {
   PlayEffect(sfx::Effect::Button);
@@ -10,12 +11,19 @@ void TForm1::OpenOnlineScreen() {
   OnlineView.PointerX = OnlineView.PointerY = -1;
   if (!Online) OnlineView.Status.clear();
   Game.ScreenMode = online::kScreenMode;
+  OnlineWatch.reset();  // "My online games", fetched anew (only with a broker set)
+  WatchOnlineGames();
 }
 
 void TForm1::HostFromScreen() {
+  // With a broker set: direct, or through the broker (a game that can wait).
+  const bool broker =
+      !Settings.Broker.empty() && Ask("Host through the broker (" + Settings.Broker +
+                                          "), a game that can wait?\nNo hosts it directly from this machine.",
+                                      "Host a game", tk::Buttons::YesNo) == tk::ModalResult::Yes;
   if (!ChooseStartFile()) return;
   std::string error;
-  if (!HostGame(OpenLevel.FileName, error)) {
+  if (!HostGame(OpenLevel.FileName, error, broker)) {
     OnlineView.Status = error;
     Game.ScreenMode = online::kScreenMode;
   }
@@ -29,6 +37,22 @@ void TForm1::JoinFromScreen() {
     OnlineView.Status = error;
   }
 }
+
+namespace {
+// The player's broker games as last fetched, or as the list file has them.
+std::vector<TOnlineGameEntry> ListedGames(const std::shared_ptr<TOnlineWatch>& watch) {
+  return watch && watch->Done() ? watch->Games() : LoadOnlineGames();
+}
+
+void OpenListedGame(TForm1& f, int index) {
+  const std::vector<TOnlineGameEntry> games = ListedGames(f.OnlineWatch);
+  if (index < 0 || size_t(index) >= games.size()) return;
+  f.PlayEffect(sfx::Effect::Button);
+  std::string error;
+  f.OnlineView.Status =
+      f.JoinGame(games[size_t(index)].Code, error) ? "Connecting to " + f.Online->Address() + "..." : error;
+}
+}  // namespace
 
 void TForm1::OnlineScreenAction(int row) {
   PlayEffect(sfx::Effect::Button);
@@ -72,6 +96,11 @@ void TForm1::OnlineScreenKey(uint16_t Key, tk::ShiftState Shift) {
       return;
     default:
       break;
+  }
+  // "My online games": 1 to 9 opens one where it stands.
+  if (OnlineView.Row != online::kJoin && !Settings.Broker.empty() && Key >= '1' && Key <= '9') {
+    OpenListedGame(*this, Key - '1');
+    return;
   }
   if (OnlineView.Row != online::kJoin) return;
   if (Shift.Ctrl && Key == 'V') {

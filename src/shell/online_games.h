@@ -48,6 +48,8 @@ class TOnlineWatch {
   // True once every game answered or the time is up; the list is kept then.
   bool Poll();
   int YourTurns() const { return yourTurns_; }
+  bool Done() const { return done_; }
+  const std::vector<TOnlineGameEntry>& Games() const { return entries_; }
 
  private:
   struct Look;
