@@ -116,7 +116,7 @@ void TForm1::DrawOnlineScreen() {
   int y = back.Bottom + 24;
   const int lineH = canvas.TextHeight("Ag") + 4;
   tk::style::Text(canvas, back.Left, y, games.empty() ? "My online games: none yet" : "My online games",
-                  tk::style::kNormal);
+                  tk::style::kNormal, tk::clBlack);
   for (size_t i = 0; i < games.size() && i < 9 && y + 2 * lineH < H; ++i) {
     const TOnlineGameEntry& g = games[i];
     char when[32] = "";
@@ -130,7 +130,7 @@ void TForm1::DrawOnlineScreen() {
                          : g.YourTurn ? "Your turn"
                                       : "Their turn") +
                         (g.LastMove ? std::string(", last move ") + when : std::string()),
-                    tk::style::kSmall + 4);
+                    tk::style::kSmall + 4, tk::clBlack);
   }
 }
 

@@ -24,11 +24,11 @@ void TForm1::DrawYourTurns() {
   canvas.Font.Name = tk::style::kFace;
   canvas.Font.Size = tk::style::kNormal;
   canvas.Brush.Style = tk::BrushStyle::Clear;
-  // Left of the globe, on its line: the menu's buttons stay where they are.
-  const tk::Rect globe = online::GlobeRect(ScreenWidth(), ScreenHeight());
+  // Above the globe and the gear, flush with the gear's right edge: clear of
+  // the menu's buttons, which stay where they are.
+  const tk::Rect gear = options::GearRect(ScreenWidth(), ScreenHeight());
   const int width = canvas.TextWidth(text), height = canvas.TextHeight(text);
-  const tk::Rect box{globe.Left - width - 56, globe.Top + globe.Height() / 2 - height / 2 - 10,
-                     globe.Left - 16, globe.Top + globe.Height() / 2 + height / 2 + 10};
+  const tk::Rect box{gear.Right - width - 40, gear.Top - height - 36, gear.Right, gear.Top - 16};
   tk::style::Panel(canvas, box);
   tk::style::Text(canvas, box.Left + 20, box.Top + 10, text, tk::style::kNormal);
 }
