@@ -215,6 +215,26 @@ class BrokerGames(unittest.TestCase):
         g_res = finish(g)
         self.same_end(h_root, g_root, finish(h), g_res, "guest killed")
 
+    def test_both_offline_then_back_in_either_order(self):
+        for guest_first in (True, False):
+            with self.subTest(guest_first=guest_first):
+                h_root, h_env, g_root, g_env = self.computers(10)
+                h, code = host(h_env, "Level10.gjl", "box ok\n" + END)
+                g = start(g_env, f"join {code}\n{CONNECTED}box ok\n" + END)
+                self.broker.wait_for_turns(4)
+                for p in (h, g):  # kill -9, both at once
+                    p.kill()
+                    p.stdin = None
+                    p.communicate()
+                again = f"join {code}\n{CONNECTED}box ok\n" + END
+                first, second = (g_env, h_env) if guest_first else (h_env, g_env)
+                a = start(first, again)
+                time.sleep(1)
+                b = start(second, again)
+                a_res, b_res = finish(a), finish(b)
+                g_res, h_res = (a_res, b_res) if guest_first else (b_res, a_res)
+                self.same_end(h_root, g_root, h_res, g_res, f"guest first: {guest_first}")
+
     def test_second_device_is_refused_and_shown_the_game(self):
         h_root, h_env = home("host", self.broker)
         g_root, g_env = home("guest", self.broker)
