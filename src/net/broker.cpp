@@ -220,13 +220,18 @@ void BrokerLink::Run() {
     for (int waited = 0; waited < ms && !stop_; waited += 50)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
   };
+  // Connecting does not block (only a name lookup may take a moment), so
+  // the thread sees `stop_` within a loop's 50 ms and leaving never waits
+  // on a broker that does not answer.
+  bool first = true;
   while (!stop_) {
-    const int rc = mosquitto_connect(mosq_, address_.Host.c_str(), address_.Port, kKeepAliveSeconds);
-    if (rc == MOSQ_ERR_SUCCESS) {
-      while (!stop_ && mosquitto_loop(mosq_, 50, 1) == MOSQ_ERR_SUCCESS) {
-      }
-      if (stop_) break;
-      if (up_.exchange(false)) Push({Event::Kind::Down, {}, {}, "The connection to the broker was lost."});
+    int rc = first ? mosquitto_connect_async(mosq_, address_.Host.c_str(), address_.Port, kKeepAliveSeconds)
+                   : mosquitto_reconnect_async(mosq_);
+    first = false;
+    while (rc == MOSQ_ERR_SUCCESS && !stop_) rc = mosquitto_loop(mosq_, 50, 1);
+    if (stop_) break;
+    if (up_.exchange(false)) {
+      Push({Event::Kind::Down, {}, {}, "The connection to the broker was lost."});
     } else {
       Push({Event::Kind::Unreachable,
             {},
