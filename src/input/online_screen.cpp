@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "shell/form.h"
+#include "shell/online_games.h"
 
 #ifndef KESSARINE_VERSION
 #define KESSARINE_VERSION "unknown"
@@ -16,6 +17,8 @@ void TForm1::OpenOnlineScreen() {
   OnlineView.PointerX = OnlineView.PointerY = -1;
   if (!Online) OnlineView.Status.clear();
   Game.ScreenMode = online::kScreenMode;
+  OnlineWatch.reset();  // "My online games", fetched anew (only with a broker set)
+  WatchOnlineGames();
   // Games on the local network are looked for while the screen shows.
   if (const auto to = net::ParseDiscovery(Settings.OnlineDiscovery)) {
     LanSearch = net::LanSearch::Open(*to);
@@ -35,9 +38,14 @@ void TForm1::PollLanSearch() {
 }
 
 void TForm1::HostFromScreen() {
+  // With a broker set: direct, or through the broker (a game that can wait).
+  const bool broker =
+      !Settings.Broker.empty() && Ask("Host through the broker (" + Settings.Broker +
+                                          "), a game that can wait?\nNo hosts it directly from this machine.",
+                                      "Host a game", tk::Buttons::YesNo) == tk::ModalResult::Yes;
   if (!ChooseStartFile()) return;
   std::string error;
-  if (!HostGame(OpenLevel.FileName, error)) {
+  if (!HostGame(OpenLevel.FileName, error, broker)) {
     OnlineView.Status = error;
     Game.ScreenMode = online::kScreenMode;
   }
@@ -51,6 +59,22 @@ void TForm1::JoinFromScreen() {
     OnlineView.Status = error;
   }
 }
+
+namespace {
+// The player's broker games as last fetched, or as the list file has them.
+std::vector<TOnlineGameEntry> ListedGames(const std::shared_ptr<TOnlineWatch>& watch) {
+  return watch && watch->Done() ? watch->Games() : LoadOnlineGames();
+}
+
+void OpenListedGame(TForm1& f, int index) {
+  const std::vector<TOnlineGameEntry> games = ListedGames(f.OnlineWatch);
+  if (index < 0 || size_t(index) >= games.size()) return;
+  f.PlayEffect(sfx::Effect::Button);
+  std::string error;
+  f.OnlineView.Status =
+      f.JoinGame(games[size_t(index)].Code, error) ? "Connecting to " + f.Online->Address() + "..." : error;
+}
+}  // namespace
 
 void TForm1::OnlineScreenAction(int row) {
   PlayEffect(sfx::Effect::Button);
@@ -94,6 +118,11 @@ void TForm1::OnlineScreenKey(uint16_t Key, tk::ShiftState Shift) {
       return;
     default:
       break;
+  }
+  // "My online games": 1 to 9 opens one where it stands.
+  if (OnlineView.Row != online::kJoin && !Settings.Broker.empty() && Key >= '1' && Key <= '9') {
+    OpenListedGame(*this, Key - '1');
+    return;
   }
   if (OnlineView.Row != online::kJoin) return;
   if (Shift.Ctrl && Key == 'V') {

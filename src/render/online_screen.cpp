@@ -1,10 +1,12 @@
 // The "Play online" screen, the globe that leads there, and what an online
 // game shows over the map: the code while waiting, whose turn, a lost connection.
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 
 #include "shell/form.h"
+#include "shell/online_games.h"
 #include "toolkit/ui_style.h"
 
 #ifndef KESSARINE_VERSION
@@ -110,7 +112,32 @@ void TForm1::DrawOnlineScreen() {
 
   const tk::Rect back = online::RowRect(online::kBack, W, H);
   tk::style::Button(canvas, back, "Back", OnlineView.Row == online::kBack);
-  if (LanSearch) DrawLanGames();
+  // The local network's games below Back; with a broker set, its games take that place.
+  if (LanSearch && Settings.Broker.empty()) DrawLanGames();
+
+  // "My online games" below Back, with a broker set: 1 to 9 opens one where it stands.
+  if (Settings.Broker.empty()) return;
+  const std::vector<TOnlineGameEntry> games =
+      OnlineWatch && OnlineWatch->Done() ? OnlineWatch->Games() : LoadOnlineGames();
+  int y = back.Bottom + 24;
+  const int lineH = canvas.TextHeight("Ag") + 4;
+  tk::style::Text(canvas, back.Left, y, games.empty() ? "My online games: none yet" : "My online games",
+                  tk::style::kNormal, tk::clBlack);
+  for (size_t i = 0; i < games.size() && i < 9 && y + 2 * lineH < H; ++i) {
+    const TOnlineGameEntry& g = games[i];
+    char when[32] = "";
+    const std::time_t t = std::time_t(g.LastMove);
+    if (g.LastMove) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", std::localtime(&t));
+    y += lineH;
+    tk::style::Text(canvas, back.Left, y,
+                    std::to_string(i + 1) + "  " + g.Level + ", " + g.Opponent + ", round " +
+                        std::to_string(g.Round) + ": " +
+                        (g.Over       ? "Over"
+                         : g.YourTurn ? "Your turn"
+                                      : "Their turn") +
+                        (g.LastMove ? std::string(", last move ") + when : std::string()),
+                    tk::style::kSmall + 4, tk::clBlack);
+  }
 }
 
 void TForm1::DrawLanGames() {
@@ -160,6 +187,7 @@ void TForm1::DrawOnlineStatus() {
       break;
     case TOnline::State::Connecting:
       lines = {"Connecting..."};
+      if (Online->OnBroker() && Online->IsHost()) lines.push_back("Code: " + Online->Code());
       break;
     case TOnline::State::Lost:
       lines = {"Connection lost, trying again... (" + std::to_string(Online->Attempts()) + ")",
@@ -169,8 +197,11 @@ void TForm1::DrawOnlineStatus() {
       lines = {Online->Text()};
       break;
     case TOnline::State::Playing:
-      if (!Online->Session().Match().Over && SeatFor(Game.CurrentPlayer).Kind == SeatKind::Remote)
+      if (!Online->Session().Match().Over && SeatFor(Game.CurrentPlayer).Kind == SeatKind::Remote) {
         lines = {"Waiting for the other player..."};
+        // A broker game waits: its code stays on show for the host to pass on.
+        if (Online->OnBroker() && Online->IsHost()) lines.push_back("Code: " + Online->Code());
+      }
       break;
   }
   if (lines.empty()) return;

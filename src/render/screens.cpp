@@ -39,6 +39,7 @@ void TForm1::DrawMenu() {
   }
   DrawGear();
   DrawGlobe();
+  DrawYourTurns();
 }
 
 void TForm1::DrawTutorial() {

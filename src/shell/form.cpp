@@ -170,6 +170,9 @@ void TForm1::BackToMenue() {
   Advice.clear();
   EndMotion();
   Game.ScreenMode = 1;
+  // Broker games: what happened meanwhile is fetched while the menu shows.
+  OnlineWatch.reset();
+  WatchOnlineGames();
   // A test game of the edited level ends in the editor, not on the menu.
   if (testPlay_.Active) ReturnFromTestPlay();
 }

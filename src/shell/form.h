@@ -139,7 +139,8 @@ class TForm1 : public tk::Form {
   std::string OnlineFile;                // the game's saved file, written after every turn
   // Hosts the level or saved game at `path` (this side plays player 1 of a new
   // game, its own side of a saved one); false and `error` when it cannot.
-  bool HostGame(const std::string& path, std::string& error);
+  // `broker`: through the broker of the settings, a game that waits.
+  bool HostGame(const std::string& path, std::string& error, bool broker = false);
   bool JoinGame(const std::string& code, std::string& error);
   // Takes what the network brought (from PollTimer).
   void ServiceOnline();
@@ -167,6 +168,11 @@ class TForm1 : public tk::Form {
   void DrawLanGames();
   // Over the map of an online game: the code while waiting, the other's turn, a lost connection.
   void DrawOnlineStatus();
+  // Broker games that wait (shell/online_games.cpp): what happened meanwhile
+  // is fetched while the menu shows, and "Your turn in N games" drawn on it.
+  std::shared_ptr<class TOnlineWatch> OnlineWatch;
+  void WatchOnlineGames();
+  void DrawYourTurns();
   // Hard's advice for a person's turn (key H): the cells of its turn, marked
   // on the map until the next click or key.
   struct AdviceMark {

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         form.OnlineView.Status = "Connecting to " + form.Online->Address() + "...";
       }
     }
+    form.WatchOnlineGames();  // broker games that waited: fetched while the menu shows
     try {
       app.Run();
     } catch (const tk::Error& error) {

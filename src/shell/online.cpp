@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "net/broker_game.h"
 #include "net/direct.h"
 #include "net/invite.h"
 #include "net/reach.h"
@@ -145,14 +146,15 @@ void TOnline::PollRouter() {
 }
 
 std::unique_ptr<TOnline> TOnline::Join(const std::string& code, const std::string& version,
-                                       std::string& error) {
+                                       std::string& error, const net::BrokerConfig* broker) {
   net::Invite invite;
   if (const net::InviteError bad = net::DecodeInvite(code, invite); bad != net::InviteError::None) {
     error = net::Describe(bad);
     return nullptr;
   }
+  if (invite.Kind == net::InviteKind::Broker && broker) return JoinOnBroker(code, *broker, version, error);
   if (invite.Kind != net::InviteKind::Direct) {
-    error = "This code names a game on a message broker, which this version cannot reach.";
+    error = "This code names a game on a message broker: set one in the settings ([online] broker).";
     return nullptr;
   }
   std::unique_ptr<TOnline> online(new TOnline());
@@ -204,6 +206,7 @@ void TOnline::Handle(const net::Session::Result& result, std::vector<News>& news
 }
 
 std::vector<TOnline::News> TOnline::Poll() {
+  if (broker_) return PollBroker();
   std::vector<News> news;
   if (host_) PollRouter();
   if (lan_ && state_ == State::Waiting) lan_->Poll();
@@ -269,6 +272,7 @@ std::vector<TOnline::News> TOnline::Poll() {
 }
 
 bool TOnline::SendTurn(const std::vector<game::Command>& turn) {
+  if (broker_) return SendTurnOnBroker(turn);
   const std::optional<std::string> message = session_->PlayTurn(turn);
   if (!message) return false;
   ++sent_;
@@ -279,6 +283,7 @@ bool TOnline::SendTurn(const std::vector<game::Command>& turn) {
 }
 
 void TOnline::Leave(const std::string& why) {
+  if (broker_) return LeaveBroker(why);
   if (state_ == State::Ended) return;
   transport_->Send(session_->Bye("left", why));
   state_ = State::Ended;

@@ -17,6 +17,11 @@
 #include "net/session.h"
 #include "net/transport.h"
 
+namespace net {
+class BrokerGame;
+struct BrokerConfig;
+}  // namespace net
+
 class TOnline {
  public:
   enum class State : uint8_t {
@@ -43,8 +48,15 @@ class TOnline {
   static std::unique_ptr<TOnline> Host(game::SavedGame game, uint8_t side, const Reach& reach,
                                        const std::string& version, std::string& error);
   // Joins the game a code names; the connection is made from Poll on.
+  // A code of a broker game needs `broker` (the settings' broker); without
+  // one it is refused with a message.
   static std::unique_ptr<TOnline> Join(const std::string& code, const std::string& version,
-                                       std::string& error);
+                                       std::string& error, const net::BrokerConfig* broker = nullptr);
+  // Hosts `game` on the message broker: the game waits there for the other
+  // player, and this side may play at once (shell/online_broker.cpp).
+  static std::unique_ptr<TOnline> HostOnBroker(game::SavedGame game, uint8_t side,
+                                               const net::BrokerConfig& broker, const std::string& version,
+                                               std::string& error);
   ~TOnline();
 
   // What the window must show, from Poll.
@@ -64,24 +76,36 @@ class TOnline {
 
   State Now() const { return state_; }
   bool Playing() const { return state_ == State::Playing; }
-  uint8_t Side() const { return session_->Side(); }
+  uint8_t Side() const;
   bool IsHost() const { return host_; }
   const std::string& Code() const { return code_; }
   const net::Secret& Secret() const { return invite_.Key; }
   const std::string& Address() const { return address_; }  // as the code names it, with the port
   const std::string& Text() const { return text_; }        // why it ended, or the last refusal
-  const net::Session& Session() const { return *session_; }
+  const net::Session& Session() const;
   size_t TurnsSent() const { return sent_; }
   size_t TurnsReceived() const { return received_; }
   int Attempts() const { return attempts_; }  // reconnecting tries since the loss
   // What asking the router for the port came to ("" while asking or when not asked).
   const std::string& Router() const { return router_; }
   size_t LanAnswers() const { return lan_ ? lan_->Answered() : 0; }
+  // A game on the message broker: it waits for whoever is away.
+  bool OnBroker() const { return broker_ != nullptr; }
+  const net::BrokerGame* Broker() const { return broker_.get(); }
+  // Commands of the record that the broker holds (all of them once sent).
+  size_t Stored() const;
+  // Waits at most `ms` for every turn sent to be stored; true when they are.
+  bool Flush(int ms);
 
  private:
   TOnline() = default;
   void Handle(const net::Session::Result& result, std::vector<News>& news);
   void PollRouter();
+  std::vector<News> PollBroker();
+  bool SendTurnOnBroker(const std::vector<game::Command>& turn);
+  void LeaveBroker(const std::string& why);
+  static std::unique_ptr<TOnline> JoinOnBroker(const std::string& code, const net::BrokerConfig& broker,
+                                               const std::string& version, std::string& error);
 
   bool host_ = false;
   State state_ = State::Connecting;
@@ -98,6 +122,8 @@ class TOnline {
   net::PortMapped mapped_;
   std::string router_;
   net::Invite invite_;
+  uint64_t lostAt_ = 0, nextTry_ = 0;        // steady milliseconds
+  std::unique_ptr<net::BrokerGame> broker_;  // instead of transport_ and session_
 };
 
 // This machine's IPv4 address on the local network (the first interface that

@@ -13,6 +13,7 @@
 #include "map/level_io.h"
 #include "net/session.h"
 #include "shell/form.h"
+#include "shell/online_games.h"
 #include "shell/paths.h"
 
 #ifndef KESSARINE_VERSION
@@ -75,7 +76,7 @@ bool WriteKey(const std::string& path, const net::Secret& key) {
 
 }  // namespace
 
-bool TForm1::HostGame(const std::string& path, std::string& error) {
+bool TForm1::HostGame(const std::string& path, std::string& error, bool broker) {
   LeaveOnline("");
   if (IsSavedGameFile(path)) {
     if (!LoadGame(path)) {
@@ -95,15 +96,19 @@ bool TForm1::HostGame(const std::string& path, std::string& error) {
   }
   // The host plays player 1, of a new game and of a saved one alike.
   const uint8_t side = 1;
-  TOnline::Reach reach;
-  reach.Address = Settings.OnlineAddress;
-  reach.Port = Settings.OnlinePort;
-  reach.Discovery = Settings.OnlineDiscovery;
-  reach.PortMapping = Settings.OnlinePortMapping;
-  reach.Level = std::filesystem::path(path).stem().string();
   const game::SavedGame saved = SavedFromGame();
-  if (IsSavedGameFile(path)) reach.Secret = ReadKey(KeyFile(saved));
-  Online = TOnline::Host(saved, side, reach, KESSARINE_VERSION, error);
+  if (broker) {
+    Online = TOnline::HostOnBroker(saved, side, BrokerFromSettings(Settings), KESSARINE_VERSION, error);
+  } else {
+    TOnline::Reach reach;
+    reach.Address = Settings.OnlineAddress;
+    reach.Port = Settings.OnlinePort;
+    reach.Discovery = Settings.OnlineDiscovery;
+    reach.PortMapping = Settings.OnlinePortMapping;
+    reach.Level = std::filesystem::path(path).stem().string();
+    if (IsSavedGameFile(path)) reach.Secret = ReadKey(KeyFile(saved));
+    Online = TOnline::Host(saved, side, reach, KESSARINE_VERSION, error);
+  }
   if (!Online) {
     BackToMenue();
     return false;
@@ -121,7 +126,9 @@ bool TForm1::HostGame(const std::string& path, std::string& error) {
 
 bool TForm1::JoinGame(const std::string& code, std::string& error) {
   LeaveOnline("");
-  Online = TOnline::Join(code, KESSARINE_VERSION, error);
+  std::optional<net::BrokerConfig> broker;
+  if (!Settings.Broker.empty()) broker = BrokerFromSettings(Settings);
+  Online = TOnline::Join(code, KESSARINE_VERSION, error, broker ? &*broker : nullptr);
   if (!Online) return false;
   RemoteTurn.clear();
   OnlineFile.clear();
@@ -140,6 +147,7 @@ void TForm1::KeepOnlineGame() {
     std::fprintf(stderr, "kessarine: the online game could not be kept in %s\n", OnlineFile.c_str());
   // A finished game is never hosted again: its secret goes.
   if (Online->Session().Match().Over) std::remove(KeyFile(Online->Session().Game()).c_str());
+  RememberOnlineGame(*Online);  // a broker game: where it stands, for "My online games"
 }
 
 void TForm1::SendOwnTurn() {

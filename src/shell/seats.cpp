@@ -5,6 +5,7 @@
 // worker thread (shell/thinking.cpp), so the window never freezes.
 #include "ai/opponent.h"
 #include "shell/form.h"
+#include "shell/online_games.h"
 
 std::optional<ai::Strength> TForm1::ComputerFor(uint8_t player) const {
   if (player < 1 || player > 2) return std::nullopt;
@@ -134,12 +135,14 @@ void TForm1::SeatTimerTimer() {
 void TForm1::PollTimerTimer() {
   if (Online) ServiceOnline();
   PollLanSearch();
+  if (OnlineWatch && !OnlineWatch->Done()) WatchOnlineGames();
   if (SeatWaiting && SeatToMove() && !SeatTimer.Enabled()) {
     const bool ready =
         SeatFor(Game.CurrentPlayer).Kind == SeatKind::Computer ? Thinking.Ready() : !RemoteTurn.empty();
     if (ready) SeatTimerTimer();
   }
-  PollTimer.SetEnabled(Online != nullptr || SeatWaiting || LanSearch != nullptr);
+  PollTimer.SetEnabled(Online != nullptr || SeatWaiting || LanSearch != nullptr ||
+                       (OnlineWatch && !OnlineWatch->Done()));
 }
 
 void TForm1::ShowAdvice() {

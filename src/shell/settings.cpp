@@ -74,6 +74,14 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     s.OnlineDiscovery = valid ? std::string(word) : defaults.OnlineDiscovery;
   } else if (sec == "online" && key == "port_mapping") {
     s.OnlinePortMapping = net::ParsePortMapping(word) ? std::string(word) : defaults.OnlinePortMapping;
+  } else if (sec == "online" && key == "broker") {
+    s.Broker = word;
+  } else if (sec == "online" && key == "user") {
+    s.BrokerUser = word;
+  } else if (sec == "online" && key == "password") {
+    s.BrokerPassword = value;
+  } else if (sec == "online" && key == "ca") {
+    s.BrokerCa = word;
   }
   return 1;  // keep reading: one bad line spoils nothing else
 }
@@ -121,6 +129,11 @@ std::string FormatSettings(const TSettings& s) {
   text += "address = " + s.OnlineAddress + "\n";
   text += "discovery = " + s.OnlineDiscovery + "\n";
   text += "port_mapping = " + s.OnlinePortMapping + "\n";
+  // The broker's lines only once one is set: a file without them stays as it was.
+  if (!s.Broker.empty()) text += "broker = " + s.Broker + "\n";
+  if (!s.BrokerUser.empty()) text += "user = " + s.BrokerUser + "\n";
+  if (!s.BrokerPassword.empty()) text += "password = " + s.BrokerPassword + "\n";
+  if (!s.BrokerCa.empty()) text += "ca = " + s.BrokerCa + "\n";
   return text;
 }
 

@@ -50,6 +50,9 @@ struct TSettings {
   std::string OnlineAddress = "auto";
   std::string OnlineDiscovery = "255.255.255.255";
   std::string OnlinePortMapping = "on";
+  // A message broker for games across any network and games that wait
+  // (mqtt://host:port or mqtts://host:port); empty: none, nothing of it shows.
+  std::string Broker, BrokerUser, BrokerPassword, BrokerCa;
 
   bool operator==(const TSettings&) const = default;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/saved_game.h"
+#include "shell/online_games.h"
 #include "toolkit/bitmap.h"
 
 namespace {
@@ -304,10 +305,13 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
       Replay(line.substr(line.find(w[1])));
     } else if (cmd == "host") {
       // host FILE [PORT]: the code is printed at once (flushed), before any waiting.
+      // host FILE broker: through the settings' broker; the code once the game is stored there.
       need(2);
-      if (w.size() > 2) form_->Settings.OnlinePort = uint16_t(Number(w[2], 1, 65535));
+      const bool broker = w.size() > 2 && w[2] == "broker";
+      if (w.size() > 2 && !broker) form_->Settings.OnlinePort = uint16_t(Number(w[2], 1, 65535));
       std::string error;
-      if (!form_->HostGame(w[1], error)) throw ScriptError(error);
+      if (!form_->HostGame(w[1], error, broker)) throw ScriptError(error);
+      if (broker) Await("connected", 10000);
       out_ << "{\"code\": " << Quote(form_->Online->Code())
            << ", \"address\": " << Quote(form_->Online->Address()) << "}" << std::endl;
     } else if (cmd == "join") {
@@ -316,6 +320,11 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
       if (!form_->JoinGame(line.substr(line.find(w[1])), error)) throw ScriptError(error);
     } else if (cmd == "leave") {
       form_->LeaveOnline("");
+    } else if (cmd == "online") {
+      // The player's games on the broker, fetched now: one JSON line each.
+      for (const TOnlineGameEntry& e : FetchOnlineGames(form_->Settings, 5000))
+        out_ << OnlineGameJson(e) << "\n";
+      out_ << std::flush;
     } else if (cmd == "await") {
       need(2);
       Await(w[1], w.size() > 2 ? int(Number(w[2], 0, 100000000)) : 10000);
@@ -464,7 +473,9 @@ std::string ScriptRunner::OnlineJson() {
     << ", \"Peer\": " << Quote(online->Address()) << ", \"Sent\": " << online->TurnsSent()
     << ", \"Received\": " << online->TurnsReceived() << ", \"Commands\": " << online->Session().CommandCount()
     << ", \"Text\": " << Quote(online->Text()) << ", \"Router\": " << Quote(online->Router())
-    << ", \"LanAnswers\": " << online->LanAnswers() << "}";
+    << ", \"LanAnswers\": " << online->LanAnswers();
+  if (online->OnBroker()) j << ", \"Stored\": " << online->Stored();
+  j << "}";
   return j.str();
 }
 
@@ -500,8 +511,10 @@ void ScriptRunner::Await(const std::string& what, int timeoutMs) {
     if (what == "lan") return f.LanSearch && !f.LanSearch->Games().empty();
     if (what == "router") return online && !online->Router().empty();
     if (what == "time") return false;
+    // A broker game: everything played here is stored on the broker.
+    if (what == "stored") return online && online->Stored() >= online->Session().CommandCount();
     throw ScriptError("unknown thing to await \"" + what +
-                      "\" (turn, connected, over, ended, lan, router, time)");
+                      "\" (turn, connected, over, ended, lan, router, time, stored)");
   };
   while (!reached()) {
     if (closed_ || app_->Terminated()) throw ScriptError("the window closed while awaiting " + what);

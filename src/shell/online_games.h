@@ -1,0 +1,61 @@
+// A player's games on the message broker ("My online games"): which games,
+// where each stands, whose turn it is. The list is a small file of this
+// player's (it holds the codes, so it is private to the user); what happened
+// meanwhile is fetched from the broker, reading only.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/broker.h"
+
+struct TSettings;
+class TOnline;
+
+struct TOnlineGameEntry {
+  std::string Code;
+  std::string Level;     // the level's file name
+  std::string Opponent;  // "Player 2"
+  int Side = 0;
+  int Round = 0;
+  bool YourTurn = false;
+  bool Over = false;
+  int64_t LastMove = 0;  // seconds since 1970, 0: no turn yet
+  size_t Commands = 0;
+};
+
+// The broker of the settings, with this installation's device id and its
+// copies of broker games (saves/online-*.kgs).
+net::BrokerConfig BrokerFromSettings(const TSettings& settings);
+
+std::vector<TOnlineGameEntry> LoadOnlineGames();
+// Keeps where a broker game stands (after every turn); nothing for a direct one.
+void RememberOnlineGame(const TOnline& online);
+
+// Fetches what happened in every listed game, reading only, and keeps it;
+// at most `timeoutMs` in all (a game that did not answer keeps its entry).
+// For the script driver: it waits.
+std::vector<TOnlineGameEntry> FetchOnlineGames(const TSettings& settings, int timeoutMs);
+// "Your turn" / "Their turn" / "Over" and the last move's time, as JSON.
+std::string OnlineGameJson(const TOnlineGameEntry& entry);
+
+// The same without waiting, for the menu: started once, polled each frame.
+class TOnlineWatch {
+ public:
+  explicit TOnlineWatch(const TSettings& settings);
+  ~TOnlineWatch();
+  // True once every game answered or the time is up; the list is kept then.
+  bool Poll();
+  int YourTurns() const { return yourTurns_; }
+  bool Done() const { return done_; }
+  const std::vector<TOnlineGameEntry>& Games() const { return entries_; }
+
+ private:
+  struct Look;
+  std::vector<std::unique_ptr<Look>> looks_;
+  std::vector<TOnlineGameEntry> entries_;
+  uint64_t until_ = 0;
+  bool done_ = false;
+  int yourTurns_ = 0;
+};
