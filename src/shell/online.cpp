@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "i18n/tr.h"
 #include "net/direct.h"
 #include "net/invite.h"
 
@@ -62,7 +63,7 @@ std::unique_ptr<TOnline> TOnline::Host(game::SavedGame game, uint8_t side, const
   } else if (const auto parsed = net::ParseAddress(address)) {
     bind = named = *parsed;
   } else {
-    error = "The address \"" + address + "\" in the settings is not an IPv4 address.";
+    error = i18n::Format(Tr("The address \"%s\" in the settings is not an IPv4 address."), address.c_str());
     return nullptr;
   }
   net::Invite invite;
@@ -70,7 +71,7 @@ std::unique_ptr<TOnline> TOnline::Host(game::SavedGame game, uint8_t side, const
   invite.Key = net::NewSecret();
   auto transport = net::DirectTransport::Host(bind, port, invite.Key);
   if (transport->Failed()) {
-    error = "Port " + std::to_string(port) + " could not be opened: is another game hosting there?";
+    error = i18n::Format(Tr("Port %d could not be opened: is another game hosting there?"), int(port));
     return nullptr;
   }
   invite.Host = named;
@@ -90,11 +91,11 @@ std::unique_ptr<TOnline> TOnline::Join(const std::string& code, const std::strin
                                        std::string& error) {
   net::Invite invite;
   if (const net::InviteError bad = net::DecodeInvite(code, invite); bad != net::InviteError::None) {
-    error = net::Describe(bad);
+    error = Tr(net::Describe(bad));
     return nullptr;
   }
   if (invite.Kind != net::InviteKind::Direct) {
-    error = "This code names a game on a message broker, which this version cannot reach.";
+    error = Tr("This code names a game on a message broker, which this version cannot reach.");
     return nullptr;
   }
   std::unique_ptr<TOnline> online(new TOnline());
@@ -191,7 +192,7 @@ std::vector<TOnline::News> TOnline::Poll() {
   }
   if (state_ == State::Lost && SteadyMs() - lostAt_ > kKeepTryingMs) {
     state_ = State::Ended;
-    text_ = "The other player did not come back.";
+    text_ = N_("The other player did not come back.");
     news.push_back({News::Kind::Ended, {}, text_});
   }
   return news;

@@ -66,6 +66,8 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     s.OnlinePort = port >= 1 && port <= 65535 ? uint16_t(port) : defaults.OnlinePort;
   } else if (sec == "online" && key == "address") {
     s.OnlineAddress = word.empty() ? defaults.OnlineAddress : std::string(word);
+  } else if (sec == "display" && key == "language") {
+    s.Language = word.empty() ? defaults.Language : std::string(word);
   }
   return 1;  // keep reading: one bad line spoils nothing else
 }
@@ -111,6 +113,8 @@ std::string FormatSettings(const TSettings& s) {
   text += "\n[online]\n";
   text += "port = " + std::to_string(s.OnlinePort) + "\n";
   text += "address = " + s.OnlineAddress + "\n";
+  text += "\n[display]\n";
+  text += "language = " + s.Language + "\n";
   return text;
 }
 

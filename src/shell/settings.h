@@ -6,6 +6,7 @@
 //   [window]   fullscreen = true|false, scaling = sharp|smooth
 //   [sound]    volume = 0..100, mute = true|false, effects = 0..100
 //   [input]    gamepad = on|off
+//   [display]  language = system|de|en|es|fr|... (a catalogue of locale/)
 //   [online]   port = 1..65535 (the host listens there), address = auto|IPv4
 //              (the address a code names: auto finds this machine's on the
 //              local network)
@@ -44,6 +45,7 @@ struct TSettings {
   bool Gamepad = true;             // game controllers play along
   uint16_t OnlinePort = 47600;     // [online] port
   std::string OnlineAddress = "auto";
+  std::string Language = "system";  // [display] language: the locale's, or a catalogue
 
   bool operator==(const TSettings&) const = default;
 };
