@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <string>
 
 #include "shell/form.h"
+#include "render/worded_pictures.h"
 #include "toolkit/fonts.h"
 
 namespace {
@@ -29,6 +31,15 @@ std::string N(int n) {
 
 }  // namespace
 
+void LoadWordedPictures(TAssets& assets, const std::string& appDir) {
+  std::string folder = appDir + "Grafik/";
+  const std::string own = folder + i18n::Current() + "/";
+  if (!i18n::Current().empty() && std::filesystem::is_directory(own)) folder = own;
+  for (int b = 0; b < 5; ++b)
+    for (int s = 0; s < 2; ++s)
+      Load(assets.ButtonBmp[b][s], folder + "Button" + N(b) + "_" + N(s) + ".bmp", kButtonSize, true);
+}
+
 void TForm1::MultiMedia() {
   const std::string pictures = Game.AppDir + "Grafik/";
   auto load = [&](PBitmap& slot, const std::string& file, tk::Point size, bool keyed) {
@@ -46,9 +57,7 @@ void TForm1::MultiMedia() {
     for (int k = 0; k < 4; ++k)
       for (int f = 0; f <= SnakeFrames[k]; ++f)
         load(Assets.SnakeBmp[p][k][f], "Snake" + N(p) + "_" + N(k) + "_" + N(f) + ".bmp", kSnakeSize, true);
-  for (int b = 0; b < 5; ++b)
-    for (int s = 0; s < 2; ++s)
-      load(Assets.ButtonBmp[b][s], "Button" + N(b) + "_" + N(s) + ".bmp", kButtonSize, true);
+  LoadWordedPictures(Assets, Game.AppDir);
   for (int n = 0; n < 8; ++n) load(Assets.TutorialBmp[n], "Tutorial" + N(n) + ".bmp", kTutorialSize, false);
   for (int n = 0; n < 2; ++n)
     load(Assets.BackgroundBmp[n], "Hintergrund" + N(n) + ".bmp", kBackgroundSize, false);

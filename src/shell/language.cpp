@@ -1,6 +1,7 @@
 // The player's language: the [display] language setting, else the locale.
 #include "i18n/tr.h"
 #include "shell/form.h"
+#include "render/worded_pictures.h"
 #include "shell/paths.h"
 
 void TForm1::ApplyLanguage() {
@@ -12,4 +13,10 @@ void TForm1::ApplyLanguage() {
   SaveLevel.Title = Tr("Save level");
   SaveGameDialog.Filter = Tr(texts::kGameFilter);
   SaveGameDialog.Title = Tr(texts::kSaveGameTitle);
+  // Once the pictures are loaded (a change on the options screen): the menu's buttons and
+  // the turn banners, drawn with words, are made again in the new language.
+  if (Assets.BackBuffer) {
+    LoadWordedPictures(Assets, Game.AppDir);
+    for (auto& banner : Motion.Banner) banner.reset();
+  }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "draw.hpp"
 #include "icons.hpp"
@@ -88,6 +90,13 @@ void draw_button(cairo_t* cr, double x, double y, const std::string& label, bool
   gem(cr, 34, kButtonH / 2.0, 20, owner_shades(1), lit);
   gem(cr, kButtonW - 34, kButtonH / 2.0, 20, owner_shades(2), lit);
   font().use(cr, 3);
+  // Between the gems, in every language: a label that does not fit stops the build naming it.
+  constexpr double kRoom = kButtonW - 2 * (34 + 20 + 6);
+  if (text_width(cr, label) > kRoom) {
+    std::fprintf(stderr, "kessarine-artgen: the button label \"%s\" is %.0f pixels wide; %.0f fit\n",
+                 label.c_str(), text_width(cr, label), kRoom);
+    std::exit(1);
+  }
   const double bx = centred_x(cr, label, kButtonW / 2.0);
   const double by = centred_baseline(cr, kButtonH / 2.0);
   draw_text_outlined(cr, label, bx + 3, by + 3, pal::ink, pal::ink, 3);
