@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace i18n {
@@ -36,6 +37,12 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
+// LANGUAGE as the user set it, kept while Use() has it name the chosen catalogue.
+std::optional<std::string>& UserLanguage() {
+  static std::optional<std::string> value;
+  return value;
+}
+
 }  // namespace
 
 std::vector<std::string> Catalogues(const std::string& localeDir) {
@@ -53,7 +60,7 @@ std::string Resolve(const std::string& setting, const std::vector<std::string>& 
   if (!setting.empty() && setting != "system") {
     if (std::string chosen = Match(setting, catalogues); !chosen.empty()) return chosen;
   }
-  const std::string list = Env("LANGUAGE");
+  const std::string list = UserLanguage().value_or(Env("LANGUAGE"));
   for (size_t start = 0; start < list.size();) {
     const size_t end = std::min(list.find(':', start), list.size());
     if (std::string chosen = Match(list.substr(start, end - start), catalogues); !chosen.empty())
@@ -70,10 +77,20 @@ std::string Resolve(const std::string& setting, const std::vector<std::string>& 
 
 void Use(const std::string& localeDir, const std::string& language) {
   Language().clear();
-  if (language.empty()) return;
+  if (language.empty()) {
+    if (UserLanguage()) {
+      if (UserLanguage()->empty())
+        unsetenv("LANGUAGE");
+      else
+        setenv("LANGUAGE", UserLanguage()->c_str(), 1);
+      UserLanguage().reset();
+    }
+    return;
+  }
   // glibc's gettext reads LANGUAGE only when LC_MESSAGES is not "C", and the
   // language's own locale need not be installed: C.UTF-8 always is.
   if (!std::setlocale(LC_MESSAGES, "C.UTF-8") && !std::setlocale(LC_MESSAGES, "")) return;
+  if (!UserLanguage()) UserLanguage() = Env("LANGUAGE");
   setenv("LANGUAGE", language.c_str(), 1);
   bindtextdomain(kDomain, localeDir.c_str());
   bind_textdomain_codeset(kDomain, "UTF-8");

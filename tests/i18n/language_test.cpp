@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -81,17 +82,17 @@ TEST(LanguageChoice, SettingThenLanguageThenTheLocaleInGettextsOrder) {
   const struct {
     const char *setting, *language, *all, *messages, *lang, *want;
   } cases[] = {
-      {"system", "", "", "", "", ""},                           // nothing set: the texts as written
-      {"system", "", "", "", "C.UTF-8", ""},                    // the C locale, as the tests run
-      {"system", "de", "", "", "", "de"},                       // LANGUAGE alone, under the C locale
-      {"system", "pt_BR:fr", "", "", "", "fr"},                 // its first language with a catalogue
-      {"system", "", "de_DE.UTF-8", "es_ES", "fr_FR", "de"},    // LC_ALL before the rest
-      {"system", "", "", "es_ES.UTF-8@euro", "fr_FR", "es"},    // LC_MESSAGES before LANG
-      {"system", "", "", "", "fr_CA.UTF-8", "fr"},              // a country's variant of a catalogue
-      {"system", "", "", "", "it_IT.UTF-8", "en"},              // no catalogue: plain English
-      {"system", "", "C", "", "de_DE.UTF-8", ""},               // LC_ALL=C wins over LANG
-      {"de", "fr", "", "", "es_ES", "de"},                      // the setting wins
-      {"xx", "fr", "", "", "", "fr"},                           // an unknown setting counts as none
+      {"system", "", "", "", "", ""},                         // nothing set: the texts as written
+      {"system", "", "", "", "C.UTF-8", ""},                  // the C locale, as the tests run
+      {"system", "de", "", "", "", "de"},                     // LANGUAGE alone, under the C locale
+      {"system", "pt_BR:fr", "", "", "", "fr"},               // its first language with a catalogue
+      {"system", "", "de_DE.UTF-8", "es_ES", "fr_FR", "de"},  // LC_ALL before the rest
+      {"system", "", "", "es_ES.UTF-8@euro", "fr_FR", "es"},  // LC_MESSAGES before LANG
+      {"system", "", "", "", "fr_CA.UTF-8", "fr"},            // a country's variant of a catalogue
+      {"system", "", "", "", "it_IT.UTF-8", "en"},            // no catalogue: plain English
+      {"system", "", "C", "", "de_DE.UTF-8", ""},             // LC_ALL=C wins over LANG
+      {"de", "fr", "", "", "es_ES", "de"},                    // the setting wins
+      {"xx", "fr", "", "", "", "fr"},                         // an unknown setting counts as none
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.setting) + " LANGUAGE=" + c.language + " LC_ALL=" + c.all +
@@ -118,9 +119,9 @@ TEST(LanguageChoice, PluralFormsFollowEachLanguagesRule) {
     unsigned long n;
     const char* want;
   } cases[] = {
-      {"", 1, "Put back 1 snake"},      {"", 0, "Put back 0 snakes"},
+      {"", 1, "Put back 1 snake"},          {"", 0, "Put back 0 snakes"},
       {"de", 1, "1 Schlange zurückgelegt"}, {"de", 0, "0 Schlangen zurückgelegt"},
-      {"fr", 0, "0 serpent reposé"},    {"fr", 2, "2 serpents reposés"},  // French: 0 is singular
+      {"fr", 0, "0 serpent reposé"},        {"fr", 2, "2 serpents reposés"},  // French: 0 is singular
   };
   for (const auto& c : cases) {
     Language use(c.language);
@@ -147,9 +148,11 @@ class TranslatedBoxes : public GameTest {
 
 TEST_F(TranslatedBoxes, GermanMenuEditorAndGame) {
   StartIn("de");
-  Script("key 27\nbox no\n");  // the menu's way out
-  EXPECT_NE(Output().find(R"({"box": {"text": "Programm beenden?", "caption": "Fortfahren?", "buttons": ["Ja", "Nein"], "answer": "no"}})"),
-            std::string::npos)
+  Script("box no\nkey 27\n");  // the menu's way out
+  EXPECT_NE(
+      Output().find(
+          R"({"box": {"text": "Programm beenden?", "caption": "Fortfahren?", "buttons": ["Ja", "Nein"], "answer": "no"}})"),
+      std::string::npos)
       << Output();
   // The editor: a new level saved before its starts are set.
   ClearOutput();
@@ -162,18 +165,39 @@ TEST_F(TranslatedBoxes, GermanMenuEditorAndGame) {
 
 TEST_F(TranslatedBoxes, FrenchGameOverAndTheUntranslatedBoxUnderC) {
   StartIn("fr");
-  Script("key 27\nbox yes\n");
-  EXPECT_NE(Output().find(R"("text": "Quitter le programme ?", "caption": "Continuer ?", "buttons": ["Oui", "Non"])"),
+  Script("box yes\nkey 27\n");
+  EXPECT_NE(Output().find(
+                R"("text": "Quitter le programme ?", "caption": "Continuer ?", "buttons": ["Oui", "Non"])"),
             std::string::npos)
       << Output();
 }
 
 TEST_F(TranslatedBoxes, NoLanguageKeepsTheTextsAsWritten) {
   StartIn("");
-  Script("key 27\nbox no\n");
-  EXPECT_NE(Output().find(R"({"box": {"text": "Exit program?", "caption": "Continue?", "buttons": ["Yes", "No"], "answer": "no"}})"),
-            std::string::npos)
+  Script("box no\nkey 27\n");
+  EXPECT_NE(
+      Output().find(
+          R"({"box": {"text": "Exit program?", "caption": "Continue?", "buttons": ["Yes", "No"], "answer": "no"}})"),
+      std::string::npos)
       << Output();
+}
+
+TEST_F(TranslatedBoxes, TheLanguageRowStepsThroughTheCataloguesAndKeepsTheChoice) {
+  StartIn("");
+  Script("key 79\n");  // O: the options
+  for (int row = 0; row < options::kLanguage; ++row) Script("key 40\n");
+  Script("key 39\n");  // right: the first catalogue
+  EXPECT_EQ(Form().Settings.Language, "de");
+  EXPECT_EQ(i18n::Current(), "de");
+  EXPECT_STREQ(Tr("Back"), "Zurück");
+  Script("key 37\nkey 37\n");  // left twice: the system's (none here), then round to the last
+  EXPECT_EQ(Form().Settings.Language, "fr");
+  EXPECT_STREQ(Tr("Back"), "Retour");
+  EXPECT_EQ(LoadSettings(paths::SettingsFile()).Language, "fr");
+  Script("key 37\nkey 37\nkey 37\nkey 37\n");  // es, en, de, the system's: the texts as written
+  EXPECT_EQ(Form().Settings.Language, "system");
+  EXPECT_STREQ(Tr("Back"), "Back");
+  std::remove(paths::SettingsFile().c_str());
 }
 
 // Where a text is drawn in a box of fixed size: its points and the width it may take
@@ -184,29 +208,32 @@ struct Place {
 const std::map<std::string, Place>& FixedPlaces() {
   static const std::map<std::string, Place> places = [] {
     std::map<std::string, Place> p;
-    for (const char* b : {"Yes", "No", "OK", "Cancel", "Watch"}) p[b] = {24, 120 - 8};  // box and dialog buttons
+    for (const char* b : {"Yes", "No", "OK", "Cancel", "Watch"})
+      p[b] = {24, 120 - 8};  // box and dialog buttons
     p["Back"] = {24, 220 - 8};
     p["Join"] = {24, 112 - 8};
     p["Host a game"] = {24, 640 - 8};
-    for (const char* label : {"Player 1", "Player 2", "Display", "Music volume", "Music", "Effects volume", "Language"})
+    for (const char* label :
+         {"Player 1", "Player 2", "Display", "Music volume", "Music", "Effects volume", "Language"})
       p[label] = {24, 640 - 318 - 20 - 8};  // an options row's label, left of its arrows
-    for (const char* value :
-         {"Human", "Computer: Easy", "Computer: Normal", "Computer: Hard", "Full screen", "Window", "Muted", "On", "System"})
+    for (const char* value : {"Human", "Computer: Easy", "Computer: Normal", "Computer: Hard", "Full screen",
+                              "Window", "Muted", "On", "System"})
       p[value] = {24, 222 - 8};  // between the arrows
     for (const char* t : {"Options", "Play online"}) p[t] = {36, 1024 - 80};
     p["Arrow keys or clicks change a row. F11 full screen, M sound, Esc back."] = {14, 1024 - 80};
     for (const char* credit :
-         {"Teamleader, Programming", "The Brovak Kessarine team", "built on SDL2: www.libsdl.org", "Graphic director",
-          "PF Arma Five, our own pixel font", "Music, Graphic", "Our score, played by FluidSynth with FluidR3_GM",
-          "Graphic", "Drawn in code with cairo", "www.cairographics.org", "Level Design, QS"})
+         {"Teamleader, Programming", "The Brovak Kessarine team", "built on SDL2: www.libsdl.org",
+          "Graphic director", "PF Arma Five, our own pixel font", "Music, Graphic",
+          "Our score, played by FluidSynth with FluidR3_GM", "Graphic", "Drawn in code with cairo",
+          "www.cairographics.org", "Level Design, QS"})
       p[credit] = {36, 1024 - 40};
     // The editor's top line: each text ends before the next one (the spin buttons stand at 240).
     p["Level-X: %d"] = p["Level-Y: %d"] = {24, 240 - 10 - 4};
     p["Spieler-X: %d"] = p["Spieler-Y: %d"] = {24, 700 - 450 - 8};
     p["Gegner-X: %d"] = p["Gegner-Y: %d"] = {24, 1024 - 700 - 8};
     // The table under "Game over": a row's label left of the first player's column.
-    for (const char* row : {"Attacks won", "Attacks lost", "Tiles taken from the other", "Largest army on a tile",
-                            "Rounds played: %d"})
+    for (const char* row : {"Attacks won", "Attacks lost", "Tiles taken from the other",
+                            "Largest army on a tile", "Rounds played: %d"})
       p[row] = {14, 230 - 8};
     p["Player %d"] = {14, 230 - 8};
     p["Player %d's turn"] = {36, 1024 - 80};  // the banner over the map
@@ -239,7 +266,8 @@ std::vector<uint32_t> CodePoints(const std::string& s) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     uint32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
-    for (int k = 1; k < n && i + k < s.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (int k = 1; k < n && i + k < s.size(); ++k)
+      cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     out.push_back(cp);
     i += size_t(n);
   }
@@ -272,7 +300,8 @@ TEST(TranslatedTexts, EveryLetterIsInTheFontAndEveryFixedBoxHoldsItsText) {
       ASSERT_NE(font, nullptr);
       for (uint32_t cp : CodePoints(text)) {
         EXPECT_TRUE(cp == '\n' || TTF_GlyphIsProvided32(font, cp))
-            << "[" << language << "] U+" << std::hex << cp << std::dec << " of \"" << text << "\" is not in the font";
+            << "[" << language << "] U+" << std::hex << cp << std::dec << " of \"" << text
+            << "\" is not in the font";
       }
       const auto place = FixedPlaces().find(id);
       if (place == FixedPlaces().end()) continue;
