@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/form.h"
 #include "render/worded_pictures.h"
+#include "shell/form.h"
 #include "toolkit/fonts.h"
 
 namespace {
@@ -38,6 +38,7 @@ void LoadWordedPictures(TAssets& assets, const std::string& appDir) {
   for (int b = 0; b < 5; ++b)
     for (int s = 0; s < 2; ++s)
       Load(assets.ButtonBmp[b][s], folder + "Button" + N(b) + "_" + N(s) + ".bmp", kButtonSize, true);
+  Load(assets.GuiBmp, folder + "GUI.bmp", kGuiSize, true);
 }
 
 void TForm1::MultiMedia() {
@@ -63,7 +64,6 @@ void TForm1::MultiMedia() {
     load(Assets.BackgroundBmp[n], "Hintergrund" + N(n) + ".bmp", kBackgroundSize, false);
   for (int n = 0; n < 2; ++n) load(Assets.MoveBmp[n], "Move" + N(n) + ".bmp", kMoveSize, true);
   load(Assets.LogoBmp, "Logo.bmp", kLogoSize, true);
-  load(Assets.GuiBmp, "GUI.bmp", kGuiSize, true);
   load(Assets.ArrowBmp, "Pfeil.bmp", kArrowSize, true);
   for (int s = 0; s < 2; ++s) load(Assets.GearBmp[s], "Gear" + N(s) + ".bmp", kGearSize, true);
 

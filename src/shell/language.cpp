@@ -1,7 +1,7 @@
 // The player's language: the [display] language setting, else the locale.
 #include "i18n/tr.h"
-#include "shell/form.h"
 #include "render/worded_pictures.h"
+#include "shell/form.h"
 #include "shell/paths.h"
 
 void TForm1::ApplyLanguage() {

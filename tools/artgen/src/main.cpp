@@ -9,13 +9,6 @@
 #include <string>
 #include <vector>
 
-#ifdef KESSARINE_ARTGEN_LANGUAGES
-#include "i18n/tr.h"
-#else
-#define N_(text) text
-inline const char* Tr(const char* id) { return id; }
-#endif
-
 #include "app_icon.hpp"
 #include "bmp.hpp"
 #include "draw.hpp"
@@ -25,6 +18,7 @@ inline const char* Tr(const char* id) { return id; }
 #include "tile.hpp"
 #include "tutorial.hpp"
 #include "ui.hpp"
+#include "words.hpp"
 
 namespace {
 
@@ -89,6 +83,7 @@ std::vector<Picture> catalogue() {
   }
   add("Logo", kLogoW, kLogoH, true, [](cairo_t* cr) { draw_logo(cr, 0, 0); });
   add("GUI", kPanelW, kPanelH, true, [](cairo_t* cr) { draw_panel(cr, 0, 0); });
+  list.back().worded = true;
   add("Pfeil", kArrowW, kArrowH, true, [](cairo_t* cr) { draw_arrow(cr, 0, 0); });
   for (int s = 0; s < 2; ++s) {
     add("Gear" + std::to_string(s), kGearSize, kGearSize, true,

@@ -10,6 +10,7 @@
 #include "snakes.hpp"
 #include "text.hpp"
 #include "tile.hpp"
+#include "words.hpp"
 
 namespace art {
 
@@ -249,7 +250,8 @@ void draw_panel(cairo_t* cr, double x, double y) {
   // Round number plate with its label; the game writes whose turn it is under the number.
   recessed(cr, 70, 5, 100, 66, 10, pal::slate_dark);
   font().use(cr, 1);
-  draw_text(cr, "Round", centred_x(cr, "Round", 120), 17, pal::gold);
+  const std::string round = Tr("Round");
+  draw_text(cr, round, centred_x(cr, round, 120), 17, pal::gold);
 
   // The three totals, each on one plate with its own element: fire left, leaf right, water below.
   // The game centres the numbers on x 40, 194 and 116.
