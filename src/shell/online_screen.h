@@ -28,7 +28,7 @@ inline tk::Rect RowRect(int row, int screenW, int screenH) {
   if (row != kBack) return options::RowRect(row, screenW, screenH);
   const tk::Rect back = options::RowRect(options::kBack, screenW, screenH);
   const int top = options::RowRect(kBack + 1, screenW, screenH).Top + 30;
-  return tk::Rect{back.Left, top, back.Right, top + back.Height()};
+  return tk::Rect{back.Left, top, back.Right, top + 56};  // the height the options' Back had
 }
 inline tk::Rect StatusRect(int screenW, int screenH) {
   return options::RowRect(kBack, screenW, screenH);

@@ -23,7 +23,7 @@ inline tk::Rect GearRect(int screenW, int screenH) {
 }
 // A row of the screen; the last one is the Back button.
 inline tk::Rect RowRect(int row, int screenW, int) {
-  if (row == kBack) return tk::Rect{screenW / 2 - 110, 696, screenW / 2 + 110, 752};
+  if (row == kBack) return tk::Rect{screenW / 2 - 110, 700, screenW / 2 + 110, 744};
   const int top = 174 + 72 * row;
   return tk::Rect{screenW / 2 - 320, top, screenW / 2 + 320, top + 60};
 }
