@@ -8,8 +8,10 @@ XVFB_PID=""
 E2E_FAILED=""
 # The game's settings and the user's levels stay in the test's own folder.
 export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data"
-# Untranslated, as the checks read the texts, whatever the shell's language.
-export LC_ALL=C LANG=C LANGUAGE=
+# The game untranslated, as the checks read its texts, whatever the shell's language
+# (LANG, not LC_ALL: under LC_ALL=C window.sh's check that F11 is remembered failed).
+unset LC_ALL LC_MESSAGES
+export LANG=C LANGUAGE=
 
 e2e_cleanup() {
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
