@@ -10,7 +10,7 @@ GAME_DIR   := $(BUILD)/game
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
             libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libfontconfig-dev libfreetype-dev libinih-dev libsodium-dev libenet-dev libminiupnpc-dev libnatpmp-dev libmosquitto-dev mosquitto mosquitto-clients fonts-dejavu-core \
             libgtest-dev libbenchmark-dev nlohmann-json3-dev xvfb xdotool imagemagick x11-utils ccache python3 \
-            desktop-file-utils appstream dpkg-dev file
+            desktop-file-utils appstream dpkg-dev file gettext
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -35,7 +35,7 @@ void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   // Hosting: Ctrl+C copies the code to pass on.
   if (InGame() && Online && Online->IsHost() && Shift.Ctrl && Key == 'C') {
     App().GetBackend().SetClipboardText(Online->Code());
-    ShowToast("Code copied");
+    ShowToast(Tr("Code copied"));
     return;
   }
   // Watching a saved game: the viewer's keys, and no other (the watched game is not played).
@@ -220,9 +220,12 @@ bool TForm1::CheckBeforeSave() {
     CheckMarks.insert(CheckMarks.end(), p.cells.begin(), p.cells.end());
   std::string text = problems.front().message;
   text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
-  if (problems.size() > 1) text += "; " + std::to_string(problems.size() - 1) + " more problem(s)";
+  if (problems.size() > 1) {
+    const size_t more = problems.size() - 1;
+    text += i18n::Format(TrN("; %zu more problem(s)", "; %zu more problem(s)", more), more);
+  }
   text += ". ";
-  text += texts::kSaveAnyway;
+  text += Tr(texts::kSaveAnyway);
   // The marks stay on the map after No, so the cells can be mended.
   return Ask(text, texts::kContinue, tk::Buttons::YesNo, true) == tk::ModalResult::Yes;
 }

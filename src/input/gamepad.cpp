@@ -36,7 +36,7 @@ void TForm1::OnPad(const tk::Event& e) {
       PadTimer.SetEnabled(false);
       if (Device != TDevice::Gamepad) return;
       Device = TDevice::Keyboard;
-      Ask("The gamepad was disconnected.", texts::kTitle, tk::Buttons::Ok);
+      Ask(N_("The gamepad was disconnected."), texts::kTitle, tk::Buttons::Ok);
       return;
     }
     case tk::Event::Kind::PadAxis: {

@@ -54,7 +54,7 @@ void TForm1::HostFromScreen() {
 void TForm1::JoinFromScreen() {
   std::string error;
   if (JoinGame(OnlineView.Code, error)) {
-    OnlineView.Status = "Connecting to " + Online->Address() + "...";
+    OnlineView.Status = i18n::Format(Tr("Connecting to %s..."), Online->Address().c_str());
   } else {
     OnlineView.Status = error;
   }

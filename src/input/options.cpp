@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "shell/form.h"
+#include "shell/paths.h"
 
 void TForm1::OpenOptions() {
   PlayEffect(sfx::Effect::Button);
@@ -40,6 +41,17 @@ void TForm1::ChangeOption(int row, int step) {
       Settings.EffectsVolume = volume;
       ApplySound();
       PlayEffect(sfx::Effect::Button);  // heard at the new loudness
+      break;
+    }
+    case options::kLanguage: {
+      // The locale's language, then each catalogue shipped; round again.
+      std::vector<std::string> choices{"system"};
+      for (std::string& language : i18n::Catalogues(paths::LocaleDir(Game.AppDir)))
+        choices.push_back(language);
+      const auto at = std::find(choices.begin(), choices.end(), Settings.Language);
+      const long n = long(choices.size()), i = at == choices.end() ? 0 : long(at - choices.begin());
+      Settings.Language = choices[size_t((i + n + step) % n)];
+      ApplyLanguage();
       break;
     }
     case options::kBack:

@@ -1,19 +1,21 @@
 #include "map/hex_symmetry.h"
 
+#include "i18n/tr.h"
+
 namespace level {
 
 const char* MirrorName(Mirror m) {
   switch (m) {
     case Mirror::Off:
-      return "off";
+      return N_("off");
     case Mirror::LeftRight:
-      return "left-right";
+      return N_("left-right");
     case Mirror::TopBottom:
-      return "top-bottom";
+      return N_("top-bottom");
     case Mirror::Point:
-      return "point";
+      return N_("point");
   }
-  return "off";
+  return N_("off");
 }
 
 GridCell ApplyMapping(const HexMapping& m, GridCell c) {

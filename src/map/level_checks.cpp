@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "i18n/tr.h"
+
 namespace level {
 namespace {
 
@@ -59,12 +61,13 @@ std::vector<PlayProblem> CheckPlayable(const LevelData& level) {
     if (TerrainAt(level, starts[i]) != 0) continue;
     onTiles = false;
     problems.push_back({PlayProblem::Kind::StartOnHole,
-                        "start " + std::to_string(i + 1) + " " + Describe(starts[i]) + " is on a hole",
+                        i18n::Format(Tr("start %d %s is on a hole"), i + 1, Describe(starts[i]).c_str()),
                         i + 1,
                         {starts[i]}});
   }
   if (starts[0] == starts[1]) {
-    problems.push_back({PlayProblem::Kind::SameStart, "both starts are on the same cell", 2, {starts[1]}});
+    problems.push_back(
+        {PlayProblem::Kind::SameStart, Tr("both starts are on the same cell"), 2, {starts[1]}});
   }
 
   std::vector<bool> seen(level.Terrain.size(), false);
@@ -72,7 +75,7 @@ std::vector<PlayProblem> CheckPlayable(const LevelData& level) {
     Flood(level, starts[0], seen, nullptr);
     if (!seen[IndexOf(level, starts[1])]) {
       problems.push_back({PlayProblem::Kind::StartsApart,
-                          "no path of tiles joins start 1 and start 2",
+                          Tr("no path of tiles joins start 1 and start 2"),
                           2,
                           {starts[1], starts[0]}});
       Flood(level, starts[1], seen, nullptr);
@@ -89,8 +92,11 @@ std::vector<PlayProblem> CheckPlayable(const LevelData& level) {
       if (TerrainAt(level, c) == 0 || seen[IndexOf(level, c)]) continue;
       PlayProblem island{PlayProblem::Kind::Island, "", 0, {}};
       Flood(level, c, seen, &island.cells);
-      island.message = std::to_string(island.cells.size()) + " tile(s) from " + Describe(c) +
-                       " cannot be reached from either start";
+      // The untranslated text keeps its "(s)"; a catalogue gives each count its form.
+      island.message =
+          i18n::Format(TrN("%zu tile(s) from %s cannot be reached from either start",
+                           "%zu tile(s) from %s cannot be reached from either start", island.cells.size()),
+                       island.cells.size(), Describe(c).c_str());
       problems.push_back(std::move(island));
     }
   }

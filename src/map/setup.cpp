@@ -15,12 +15,12 @@ bool IsSavedGameFile(const std::string& path) {
 
 bool TForm1::ChooseStartFile() {
   PrepareLevelDialogs();
-  OpenLevel.Filter = texts::kStartFilter;
+  OpenLevel.Filter = Tr(texts::kStartFilter);
   paths::MakeFolder(paths::SavesDir());
   OpenLevel.FilterFolders = {OpenLevel.InitialDir, paths::SavesDir()};
   OpenLevel.FilterNewestFirst = {false, true};  // the newest autosave first
   const bool chosen = OpenLevel.Execute();
-  OpenLevel.Filter = texts::kLevelFilter;
+  OpenLevel.Filter = Tr(texts::kLevelFilter);
   OpenLevel.FilterFolders.clear();
   OpenLevel.FilterNewestFirst.clear();
   return chosen;

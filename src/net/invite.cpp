@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "i18n/tr.h"
+
 namespace net {
 
 namespace {
@@ -78,17 +80,17 @@ const char* Describe(InviteError e) {
     case InviteError::None:
       return "a sound code";
     case InviteError::Empty:
-      return "No code was given.";
+      return N_("No code was given.");
     case InviteError::BadCharacter:
-      return "Wrong code: it holds a character that is never in a code.";
+      return N_("Wrong code: it holds a character that is never in a code.");
     case InviteError::WrongLength:
-      return "Wrong code: it is too short or too long.";
+      return N_("Wrong code: it is too short or too long.");
     case InviteError::BadCheck:
-      return "Wrong code: a character is mistyped.";
+      return N_("Wrong code: a character is mistyped.");
     case InviteError::UnknownKind:
-      return "Wrong code: it is not a game's code, or from a newer version.";
+      return N_("Wrong code: it is not a game's code, or from a newer version.");
   }
-  return "Wrong code.";
+  return N_("Wrong code.");
 }
 
 InviteError DecodeInvite(std::string_view text, Invite& out) {

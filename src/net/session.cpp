@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "i18n/tr.h"
+
 namespace net {
 
 namespace {
@@ -228,21 +230,21 @@ Session::Result Session::Disagree(std::string why, std::vector<std::string> send
 Session::Result Session::Receive(std::string_view text) {
   if (ended_) return Result{};
   if (text.size() > kMaxMessage)
-    return End("The other side sent a message too large to be ours.", "malformed");
+    return End(N_("The other side sent a message too large to be ours."), "malformed");
   const json j = json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object())
-    return End("The other side sent a message that is not ours.", "malformed");
+    return End(N_("The other side sent a message that is not ours."), "malformed");
   const std::string type = Text(j, "type");
   if (type == "hello") return OnHello(j);
-  if (!helloSeen_) return End("The other side did not greet first.", "malformed");
+  if (!helloSeen_) return End(N_("The other side did not greet first."), "malformed");
   if (type == "game" || type == "log") {
-    if (host_) return End("The other side sent a game, but this side hosts it.", "malformed");
+    if (host_) return End(N_("The other side sent a game, but this side hosts it."), "malformed");
     return OnGame(j, type == "log");
   }
   if (type == "turn") return OnTurn(j);
   if (type == "repair") {
-    if (!host_) return End("The other side asked a guest to repair.", "malformed");
-    if (repaired_) return End("Out of sync: the match differs again after a repair.", "out of sync");
+    if (!host_) return End(N_("The other side asked a guest to repair."), "malformed");
+    if (repaired_) return End(N_("Out of sync: the match differs again after a repair."), "out of sync");
     repaired_ = true;
     Result r;
     r.Send.push_back(LogMessage());
@@ -251,7 +253,7 @@ Session::Result Session::Receive(std::string_view text) {
   if (type == "refused") {
     if (host_) return Disagree("the other side refused this side's turn: " + Text(j, "reason"));
     // The host refused our turn: its record is the truth.
-    if (repaired_) return End("Out of sync: the host refused a turn again.", "out of sync");
+    if (repaired_) return End(N_("Out of sync: the host refused a turn again."), "out of sync");
     Result r;
     r.What = Happened::Refused;
     r.Text = "The host refused this side's turn: " + Text(j, "reason");
@@ -262,7 +264,7 @@ Session::Result Session::Receive(std::string_view text) {
     Result r;
     r.What = Happened::Ended;
     r.Text = Text(j, "text");
-    if (r.Text.empty()) r.Text = "The other player left the game.";
+    if (r.Text.empty()) r.Text = N_("The other player left the game.");
     return r;
   }
   return End("The other side sent a message this version does not know (\"" + type.substr(0, 40) + "\").",
@@ -270,24 +272,24 @@ Session::Result Session::Receive(std::string_view text) {
 }
 
 Session::Result Session::OnHello(const json& j) {
-  if (helloSeen_) return End("The other side greeted twice.", "malformed");
+  if (helloSeen_) return End(N_("The other side greeted twice."), "malformed");
   helloSeen_ = true;
   uint64_t protocol = 0, count = 0;
   if (!ReadCount(j, "protocol", 1000000, protocol) || !ReadCount(j, "commands", 100000000, count) ||
       !j.contains("host") || !j["host"].is_boolean()) {
-    return End("The other side's greeting is damaged.", "malformed");
+    return End(N_("The other side's greeting is damaged."), "malformed");
   }
   const std::string theirs = Text(j, "version");
   if (protocol != kProtocol || theirs != version_) {
     const std::string who = host_ ? "The other player" : "The host";
     return End(who + " runs version " + theirs.substr(0, 20) + ", you run " + version_ + ".", "version");
   }
-  if (j["host"].get<bool>() == host_) return End("Both sides claim to host the game.", "malformed");
+  if (j["host"].get<bool>() == host_) return End(N_("Both sides claim to host the game."), "malformed");
   const std::string id = Text(j, "game");
   Result r;
   if (host_) {
     if (!id.empty() && id != GameId(game_))
-      return End("The other player's saved game is not this game.", "mismatch");
+      return End(N_("The other player's saved game is not this game."), "mismatch");
     if (id.empty()) {
       r.Send.push_back("{\"type\":\"game\",\"side\":" + std::to_string(3 - side_) +
                        ",\"head\":" + HeadLine(game_) + ",\"commands\":[]}");
@@ -301,10 +303,10 @@ Session::Result Session::OnHello(const json& j) {
   }
   uint64_t side = 0;
   if (!ReadCount(j, "guest_side", 2, side) || side == 0)
-    return End("The host's greeting is damaged.", "malformed");
+    return End(N_("The host's greeting is damaged."), "malformed");
   side_ = uint8_t(side);
   if (known_) {
-    if (id != GameId(game_)) return End("The host's game is not the game saved here.", "mismatch");
+    if (id != GameId(game_)) return End(N_("The host's game is not the game saved here."), "mismatch");
     if (count < CommandCount()) {
       for (std::string& t : TurnsFrom(count)) r.Send.push_back(std::move(t));
     }
@@ -319,23 +321,24 @@ Session::Result Session::OnGame(const json& j, bool isLog) {
   const auto commands = j.find("commands");
   if (!ReadCount(j, "side", 2, side) || side == 0 || head == j.end() || !head->is_object() ||
       commands == j.end() || !commands->is_array()) {
-    return End("The host's game is damaged.", "malformed");
+    return End(N_("The host's game is damaged."), "malformed");
   }
   std::vector<game::Played> played;
   for (const json& c : *commands) {
     game::Played p;
     if (game::ReadCommandLine(Dump(c), p) != game::LoadError::None)
-      return End("The host's game is damaged.", "malformed");
+      return End(N_("The host's game is damaged."), "malformed");
     played.push_back(p);
   }
   if (isLog) {
-    if (!known_) return End("The host sent a repair before the game.", "malformed");
+    if (!known_) return End(N_("The host sent a repair before the game."), "malformed");
     if (repaired_ && logSeen_)
-      return End("Out of sync: the match differs again after a repair.", "out of sync");
+      return End(N_("Out of sync: the match differs again after a repair."), "out of sync");
   } else if (known_) {
-    return End("The host sent the game twice.", "malformed");
+    return End(N_("The host sent the game twice."), "malformed");
   }
-  if (!Adopt(Dump(*head), played)) return End("Out of sync: the host's game does not load.", "out of sync");
+  if (!Adopt(Dump(*head), played))
+    return End(N_("Out of sync: the host's game does not load."), "out of sync");
   side_ = uint8_t(side);
   Result r;
   r.What = isLog ? Happened::Repaired : Happened::Started;
@@ -347,20 +350,20 @@ Session::Result Session::OnGame(const json& j, bool isLog) {
 }
 
 Session::Result Session::OnTurn(const json& j) {
-  if (!known_) return End("The other side sent a turn before the game.", "malformed");
+  if (!known_) return End(N_("The other side sent a turn before the game."), "malformed");
   uint64_t from = 0, player = 0;
   const auto commands = j.find("commands");
   const std::string hash = Text(j, "hash");
   if (!ReadCount(j, "from", 100000000, from) || !ReadCount(j, "player", 2, player) || commands == j.end() ||
       !commands->is_array() || commands->empty() || commands->size() > kMaxTurnCommands ||
       hash.size() != 32) {
-    return End("The other side sent a damaged turn.", "malformed");
+    return End(N_("The other side sent a damaged turn."), "malformed");
   }
   std::vector<game::Command> turn;
   for (const json& c : *commands) {
     game::Played p;
     if (game::ReadCommandLine(Dump(c), p) != game::LoadError::None || p.Player != player)
-      return End("The other side sent a damaged turn.", "malformed");
+      return End(N_("The other side sent a damaged turn."), "malformed");
     turn.push_back(p.Move);
   }
   const size_t have = CommandCount();
@@ -375,7 +378,7 @@ Session::Result Session::OnTurn(const json& j) {
   // The guest may play only its side; the host sends the guest's own turns
   // back too when the guest resumes from an older copy.
   if (host_ && player != uint8_t(3 - side_))
-    return End("The other side played a turn for this side.", "malformed");
+    return End(N_("The other side played a turn for this side."), "malformed");
   game::Match m = match_;
   for (size_t i = 0; i < turn.size(); ++i) {
     const game::Reason why = game::Legal(m, turn[i]);

@@ -28,15 +28,15 @@ void TForm1::DrawAdvice() {
     std::string word;
     switch (m.Kind) {
       case game::CommandKind::Attack:
-        word = m.Target ? "attack" : "from";
+        word = m.Target ? Tr("attack") : Tr("from");
         canvas.Brush.Colour = tk::Color{200, 40, 40};
         break;
       case game::CommandKind::Exchange:
-        word = "swap";
+        word = Tr("swap");
         canvas.Brush.Colour = tk::Color{40, 90, 200};
         break;
       default:
-        word = m.Target ? "drop" : "pick up";
+        word = m.Target ? Tr("drop") : Tr("pick up");
         canvas.Brush.Colour = tk::Color{170, 130, 20};
         break;
     }

@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <string>
 
+#include "render/worded_pictures.h"
 #include "shell/form.h"
 #include "toolkit/fonts.h"
 
@@ -29,6 +31,16 @@ std::string N(int n) {
 
 }  // namespace
 
+void LoadWordedPictures(TAssets& assets, const std::string& appDir) {
+  std::string folder = appDir + "Grafik/";
+  const std::string own = folder + i18n::Current() + "/";
+  if (!i18n::Current().empty() && std::filesystem::is_directory(own)) folder = own;
+  for (int b = 0; b < 5; ++b)
+    for (int s = 0; s < 2; ++s)
+      Load(assets.ButtonBmp[b][s], folder + "Button" + N(b) + "_" + N(s) + ".bmp", kButtonSize, true);
+  Load(assets.GuiBmp, folder + "GUI.bmp", kGuiSize, true);
+}
+
 void TForm1::MultiMedia() {
   const std::string pictures = Game.AppDir + "Grafik/";
   auto load = [&](PBitmap& slot, const std::string& file, tk::Point size, bool keyed) {
@@ -46,15 +58,12 @@ void TForm1::MultiMedia() {
     for (int k = 0; k < 4; ++k)
       for (int f = 0; f <= SnakeFrames[k]; ++f)
         load(Assets.SnakeBmp[p][k][f], "Snake" + N(p) + "_" + N(k) + "_" + N(f) + ".bmp", kSnakeSize, true);
-  for (int b = 0; b < 5; ++b)
-    for (int s = 0; s < 2; ++s)
-      load(Assets.ButtonBmp[b][s], "Button" + N(b) + "_" + N(s) + ".bmp", kButtonSize, true);
+  LoadWordedPictures(Assets, Game.AppDir);
   for (int n = 0; n < 8; ++n) load(Assets.TutorialBmp[n], "Tutorial" + N(n) + ".bmp", kTutorialSize, false);
   for (int n = 0; n < 2; ++n)
     load(Assets.BackgroundBmp[n], "Hintergrund" + N(n) + ".bmp", kBackgroundSize, false);
   for (int n = 0; n < 2; ++n) load(Assets.MoveBmp[n], "Move" + N(n) + ".bmp", kMoveSize, true);
   load(Assets.LogoBmp, "Logo.bmp", kLogoSize, true);
-  load(Assets.GuiBmp, "GUI.bmp", kGuiSize, true);
   load(Assets.ArrowBmp, "Pfeil.bmp", kArrowSize, true);
   for (int s = 0; s < 2; ++s) load(Assets.GearBmp[s], "Gear" + N(s) + ".bmp", kGearSize, true);
 

@@ -38,7 +38,7 @@ void Disc(tk::Canvas& canvas, int cx, int cy, int r, tk::Color colour) {
 // One prompt: the glyph (a coloured disc for a face button, a key cap for the rest), then its meaning.
 // Returns the width it took.
 int DrawPrompt(tk::Canvas& canvas, int x, int y, const Prompt& p) {
-  const std::string glyph = p.glyph;
+  const std::string glyph = Tr(p.glyph);
   canvas.Font.Name = tk::style::kFace;
   canvas.Font.Size = tk::style::kSmall;
   const int textWidth = canvas.TextWidth(glyph);
@@ -57,7 +57,7 @@ int DrawPrompt(tk::Canvas& canvas, int x, int y, const Prompt& p) {
     canvas.FillRect(tk::Rect{x + 1, y + 1, x + w - 1, y + 21});
     tk::style::Text(canvas, x + 6, y + 3, glyph, tk::style::kSmall, tk::style::kPanel);
   }
-  tk::style::Text(canvas, x + w + 6, y + 3, p.what, tk::style::kSmall);
+  tk::style::Text(canvas, x + w + 6, y + 3, Tr(p.what), tk::style::kSmall);
   return w + 6 + canvas.TextWidth(p.what) + 18;
 }
 
@@ -97,16 +97,18 @@ void TForm1::DrawPrompts() {
   const bool pad = Device == TDevice::Gamepad;
   std::vector<Prompt> prompts;
   if (Game.EditMode) {
-    prompts = pad ? std::vector<Prompt>{{"A", "paint"}, {"X", "erase"}, {"B", "leave"}}
-                  : std::vector<Prompt>{{"Space", "paint"}, {"Del", "erase"}, {"F", "fill"}};
+    prompts =
+        pad ? std::vector<Prompt>{{"A", N_("paint")}, {"X", N_("erase")}, {"B", N_("leave")}}
+            : std::vector<Prompt>{{N_("Space"), N_("paint")}, {N_("Del"), N_("erase")}, {"F", N_("fill")}};
   } else {
-    prompts = pad ? std::vector<Prompt>{{"A", "select"},        {"X", "carry"},  {"B", "let go"},
-                                        {"LB RB", "own tiles"}, {"Y", "advice"}, {"hold Start", "end turn"}}
-                  : std::vector<Prompt>{{"Space", "select"},
-                                        {"C", "carry"},
-                                        {"Tab", "own tiles"},
-                                        {"H", "advice"},
-                                        {"Enter", "end turn"}};
+    prompts = pad ? std::vector<Prompt>{{"A", N_("select")}, {"X", N_("carry")},
+                                        {"B", N_("let go")}, {"LB RB", N_("own tiles")},
+                                        {"Y", N_("advice")}, {N_("hold Start"), N_("end turn")}}
+                  : std::vector<Prompt>{{N_("Space"), N_("select")},
+                                        {"C", N_("carry")},
+                                        {N_("Tab"), N_("own tiles")},
+                                        {"H", N_("advice")},
+                                        {N_("Enter"), N_("end turn")}};
   }
   tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
   const int H = ScreenHeight();

@@ -166,19 +166,20 @@ void TForm1::DrawPalette() {
   canvas.Brush.Style = tk::BrushStyle::Solid;
   canvas.Brush.Colour = tk::clBlack;
   canvas.Font.Colour = tk::clWhite;
-  canvas.TextOut(left, kPaletteTop + 4, std::string("X symmetry: ") + level::MirrorName(Symmetry()));
+  canvas.TextOut(left, kPaletteTop + 4,
+                 i18n::Format(Tr("X symmetry: %s"), Tr(level::MirrorName(Symmetry()))));
   std::string name = Game.LevelFileName.empty()
-                         ? std::string("(new level)")
+                         ? std::string(Tr("(new level)"))
                          : Game.LevelFileName.substr(Game.LevelFileName.find_last_of('/') + 1);
   if (Game.LevelChanged) name += " *";
   const int room = ScreenWidth() - left - 8;
   while (name.size() > 4 && canvas.TextWidth(name) > room) name = "..." + name.substr(4);
   canvas.TextOut(left, kPaletteTop + 30, name);
-  const std::string keys = "F fill  G new  F5 play";
+  const std::string keys = Tr("F fill  G new  F5 play");
   canvas.TextOut(left, kPaletteTop + 56, keys);
   // The undo history outgrew its memory and its oldest steps were dropped: said beside the keys.
   if (History.Shortened()) {
-    const std::string note = "oldest undo steps dropped";
+    const std::string note = Tr("oldest undo steps dropped");
     const int x = left + canvas.TextWidth(keys) + 16;
     canvas.Font.Colour = kHoverColour;
     if (x + canvas.TextWidth(note) <= ScreenWidth() - 8) canvas.TextOut(x, kPaletteTop + 56, note);

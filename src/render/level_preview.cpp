@@ -74,9 +74,9 @@ LevelPreviewText PreviewTextOf(const LevelInfo& info) {
   LevelPreviewText text;
   text.Title = info.Name.empty() ? info.FileName : info.Name;
   if (!info.IsLevel) return text;
-  text.Size = "Size: " + std::to_string(info.Level.MaxX + 1) + " x " + std::to_string(info.Level.MaxY + 1);
+  text.Size = i18n::Format(Tr("Size: %d x %d"), int(info.Level.MaxX + 1), int(info.Level.MaxY + 1));
   text.Idea = info.Idea;
-  if (info.TooLarge) text.Note = "too large to preview";
+  if (info.TooLarge) text.Note = Tr("too large to preview");
   return text;
 }
 

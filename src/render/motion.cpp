@@ -237,7 +237,7 @@ void TForm1::DrawMotion() {
   if (banner) {
     const int p = banner->Player == 2 ? 2 : 1;
     if (!Motion.Banner[p]) {
-      const std::string text = "Player " + std::to_string(p) + "'s turn";
+      const std::string text = i18n::Format(Tr("Player %d's turn"), p);
       auto bmp = std::make_unique<tk::Bitmap>();
       tk::Canvas& probe = Assets.BackBuffer->GetCanvas();
       probe.Font.Name = tk::style::kFace;

@@ -81,7 +81,8 @@ void TForm1::DrawOnlineScreen() {
   canvas.Font.Colour = tk::clBlack;
   canvas.Brush.Style = tk::BrushStyle::Clear;
   canvas.Font.Size = tk::style::kLarge;
-  canvas.TextOut(W / 2 - canvas.TextWidth(online::kTitle) / 2, 70, online::kTitle);
+  const char* title = Tr(online::kTitle);
+  canvas.TextOut(W / 2 - canvas.TextWidth(title) / 2, 70, title);
 
   const tk::Rect first = online::RowRect(online::kHost, W, H), last = online::StatusRect(W, H);
   const tk::Rect panel{first.Left - 24, first.Top - 24, first.Right + 24, last.Bottom + 24};
@@ -89,29 +90,29 @@ void TForm1::DrawOnlineScreen() {
   tk::style::Panel(canvas, panel);
 
   const tk::Rect host = online::RowRect(online::kHost, W, H);
-  tk::style::Button(canvas, host, "Host a game", OnlineView.Row == online::kHost);
+  tk::style::Button(canvas, host, Tr("Host a game"), OnlineView.Row == online::kHost);
 
   const tk::Rect join = online::RowRect(online::kJoin, W, H);
   if (OnlineView.Row == online::kJoin) Fill(canvas, join, tk::style::kSelection);
   canvas.Font.Size = tk::style::kNormal;
   const int textTop = join.Top + join.Height() / 2 - canvas.TextHeight("Code") / 2;
-  tk::style::Text(canvas, join.Left + 20, textTop, "Code:", tk::style::kNormal, tk::style::kBorder);
+  tk::style::Text(canvas, join.Left + 20, textTop, Tr("Code:"), tk::style::kNormal, tk::style::kBorder);
   const tk::Rect field{join.Left + 110, join.Top + 8, join.Right - 130, join.Bottom - 8};
   Fill(canvas, field, tk::style::kPanelLight);
   std::string shown = Grouped(OnlineView.Code);
   if (OnlineView.Row == online::kJoin) shown += '_';
   tk::style::Text(canvas, field.Left + 8, textTop, shown, tk::style::kNormal);
-  tk::style::Button(canvas, tk::Rect{join.Right - 120, join.Top + 8, join.Right - 8, join.Bottom - 8}, "Join",
-                    false);
+  tk::style::Button(canvas, tk::Rect{join.Right - 120, join.Top + 8, join.Right - 8, join.Bottom - 8},
+                    Tr("Join"), false);
 
   // What connecting says, under the rows.
   const tk::Rect status = online::StatusRect(W, H);
   std::string text = OnlineView.Status;
-  if (Online && !Online->IsHost() && Online->Now() == TOnline::State::Ended) text = Online->Text();
+  if (Online && !Online->IsHost() && Online->Now() == TOnline::State::Ended) text = Tr(Online->Text());
   if (!text.empty()) tk::style::Text(canvas, status.Left + 20, status.Top + 16, text, tk::style::kSmall + 4);
 
   const tk::Rect back = online::RowRect(online::kBack, W, H);
-  tk::style::Button(canvas, back, "Back", OnlineView.Row == online::kBack);
+  tk::style::Button(canvas, back, Tr("Back"), OnlineView.Row == online::kBack);
   // The local network's games below Back; with a broker set, its games take that place.
   if (LanSearch && Settings.Broker.empty()) DrawLanGames();
 
@@ -181,26 +182,29 @@ void TForm1::DrawOnlineStatus() {
   std::vector<std::string> lines;
   switch (Online->Now()) {
     case TOnline::State::Waiting:
-      lines = {online::kWaiting, "Code: " + Online->Code(), "Address: " + Online->Address(),
-               "Ctrl+C copies the code. Esc cancels."};
+      lines = {Tr(online::kWaiting), i18n::Format(Tr("Code: %s"), Online->Code().c_str()),
+               i18n::Format(Tr("Address: %s"), Online->Address().c_str()),
+               Tr("Ctrl+C copies the code. Esc cancels.")};
       if (!Online->Router().empty()) lines.push_back(Online->Router());
       break;
     case TOnline::State::Connecting:
-      lines = {"Connecting..."};
-      if (Online->OnBroker() && Online->IsHost()) lines.push_back("Code: " + Online->Code());
+      lines = {Tr("Connecting...")};
+      if (Online->OnBroker() && Online->IsHost())
+        lines.push_back(i18n::Format(Tr("Code: %s"), Online->Code().c_str()));
       break;
     case TOnline::State::Lost:
-      lines = {"Connection lost, trying again... (" + std::to_string(Online->Attempts()) + ")",
-               "Esc stops waiting; the game is kept."};
+      lines = {i18n::Format(Tr("Connection lost, trying again... (%d)"), int(Online->Attempts())),
+               Tr("Esc stops waiting; the game is kept.")};
       break;
     case TOnline::State::Ended:
-      lines = {Online->Text()};
+      lines = {Tr(Online->Text())};
       break;
     case TOnline::State::Playing:
       if (!Online->Session().Match().Over && SeatFor(Game.CurrentPlayer).Kind == SeatKind::Remote) {
-        lines = {"Waiting for the other player..."};
+        lines = {Tr(online::kWaiting)};
         // A broker game waits: its code stays on show for the host to pass on.
-        if (Online->OnBroker() && Online->IsHost()) lines.push_back("Code: " + Online->Code());
+        if (Online->OnBroker() && Online->IsHost())
+          lines.push_back(i18n::Format(Tr("Code: %s"), Online->Code().c_str()));
       }
       break;
   }

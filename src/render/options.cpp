@@ -6,10 +6,11 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kPlayerTexts{"Human", "Computer: Easy", "Computer: Normal",
-                                                  "Computer: Hard"};
-constexpr std::array<const char*, options::kBack> kRowLabels{"Player 1",     "Player 2", "Display",
-                                                             "Music volume", "Music",    "Effects volume"};
+constexpr std::array<const char*, 4> kPlayerTexts{N_("Human"), N_("Computer: Easy"), N_("Computer: Normal"),
+                                                  N_("Computer: Hard")};
+constexpr std::array<const char*, options::kBack> kRowLabels{
+    N_("Player 1"), N_("Player 2"),       N_("Display"), N_("Music volume"),
+    N_("Music"),    N_("Effects volume"), N_("Language")};
 
 void Fill(tk::Canvas& canvas, const tk::Rect& r, tk::Color colour) {
   canvas.Brush.Style = tk::BrushStyle::Solid;
@@ -45,7 +46,7 @@ void TForm1::DrawOptions() {
   const int W = ScreenWidth(), H = ScreenHeight();
   CopyBackground(0);
 
-  const char* title = "Options";
+  const char* title = Tr("Options");
   canvas.Font.Name = texts::kFontFace;
   canvas.Font.Colour = tk::clBlack;
   canvas.Brush.Style = tk::BrushStyle::Clear;
@@ -61,27 +62,31 @@ void TForm1::DrawOptions() {
     const tk::Rect r = options::RowRect(row, W, H);
     if (row == Options.Row) Fill(canvas, r, tk::style::kSelection);
     canvas.Font.Size = tk::style::kNormal;
-    const int textTop = r.Top + r.Height() / 2 - canvas.TextHeight(kRowLabels[size_t(row)]) / 2;
-    tk::style::Text(canvas, r.Left + 20, textTop, kRowLabels[size_t(row)], tk::style::kNormal,
-                    tk::style::kBorder);
+    const char* label = Tr(kRowLabels[size_t(row)]);
+    const int textTop = r.Top + r.Height() / 2 - canvas.TextHeight(label) / 2;
+    tk::style::Text(canvas, r.Left + 20, textTop, label, tk::style::kNormal, tk::style::kBorder);
 
     std::string value;
     switch (row) {
       case options::kPlayer1:
       case options::kPlayer2:
-        value = kPlayerTexts[size_t(Settings.Players[size_t(row)])];
+        value = Tr(kPlayerTexts[size_t(Settings.Players[size_t(row)])]);
         break;
       case options::kDisplay:
-        value = App().GetBackend().Fullscreen() ? "Full screen" : "Window";
+        value = App().GetBackend().Fullscreen() ? Tr("Full screen") : Tr("Window");
         break;
       case options::kVolume:
         value = std::to_string(Settings.Volume) + " %";
         break;
       case options::kMusic:
-        value = Settings.Mute ? "Muted" : "On";
+        value = Settings.Mute ? Tr("Muted") : Tr("On");
         break;
       case options::kEffects:
         value = std::to_string(Settings.EffectsVolume) + " %";
+        break;
+      case options::kLanguage:
+        value =
+            Settings.Language == "system" ? std::string(Tr("System")) : i18n::NativeName(Settings.Language);
         break;
       default:
         break;
@@ -105,10 +110,12 @@ void TForm1::DrawOptions() {
                       tk::style::kNormal);
     }
   }
-  tk::style::Button(canvas, options::RowRect(options::kBack, W, H), "Back", Options.Row == options::kBack);
+  tk::style::Button(canvas, options::RowRect(options::kBack, W, H), Tr("Back"),
+                    Options.Row == options::kBack);
 
-  const char* hint = "Arrow keys or clicks change a row. F11 full screen, M sound, Esc back.";
+  // Under the title: Back took the hint's place below the panel when the language row came.
+  const char* hint = Tr("Arrow keys or clicks change a row. F11 full screen, M sound, Esc back.");
   canvas.Font.Size = tk::style::kSmall;
-  tk::style::Text(canvas, CentredTextLeft(canvas, hint, W / 2, tk::style::kSmall), H - 70, hint,
+  tk::style::Text(canvas, CentredTextLeft(canvas, hint, W / 2, tk::style::kSmall), 122, hint,
                   tk::style::kSmall, tk::clBlack);
 }

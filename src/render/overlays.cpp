@@ -150,12 +150,12 @@ std::string TForm1::HoverText() const {
     case game::Reach::Attack: {
       const auto o = game::Preview(m, game::Command::Attack(*selected, *cell));
       if (!o) return {};
-      return o->Taken ? "Win: " + std::to_string(o->AttackerKeeps) + " left"
-                      : "Lose: they keep " + std::to_string(o->DefenderKeeps);
+      return o->Taken ? i18n::Format(Tr("Win: %d left"), int(o->AttackerKeeps))
+                      : i18n::Format(Tr("Lose: they keep %d"), int(o->DefenderKeeps));
     }
     case game::Reach::Drop: {
       const auto o = game::Preview(m, game::Command::Drop(*cell));
-      return o ? "Holds " + std::to_string(o->Holds) : std::string();
+      return o ? i18n::Format(Tr("Holds %d"), int(o->Holds)) : std::string();
     }
     default:
       return {};

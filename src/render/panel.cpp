@@ -47,7 +47,7 @@ void TForm1::DrawStatusItems() {
   // Added: whose turn it is and whose totals these are, in the player's colour.
   if (p == 1 || p == 2) {
     canvas.Font.Colour = overlay::kPlayerLight[p];
-    CentredText(canvas, G + gw / 2, overlay::kPlayerTextTop, "Player " + std::to_string(p),
+    CentredText(canvas, G + gw / 2, overlay::kPlayerTextTop, i18n::Format(Tr("Player %d"), p),
                 overlay::kPlayerTextPoints);
   }
 
@@ -80,16 +80,16 @@ void TForm1::DrawEditorTexts() {
   // Truncating division: x 0..31 on an odd row still names the first column.
   const int column = (row & 1) ? Game.ScrollX + (Game.MouseX - 32) / 64 : Game.ScrollX + Game.MouseX / 64;
   auto text = [&](int x, int y, const std::string& s) { canvas.TextOut(x, y, s); };
-  text(10, 0, "Level-X: " + std::to_string(Game.MaxX));
-  text(10, 46, "Level-Y: " + std::to_string(Game.MaxY));
+  text(10, 0, i18n::Format(Tr("Level-X: %d"), int(Game.MaxX)));
+  text(10, 46, i18n::Format(Tr("Level-Y: %d"), int(Game.MaxY)));
   text(300, 0, "X: " + std::to_string(column));
   text(300, 46, "Y: " + std::to_string(row));
   if (Game.Start1Set) {
-    text(450, 0, "Spieler-X: " + std::to_string(Game.Start1X));
-    text(450, 46, "Spieler-Y: " + std::to_string(Game.Start1Y));
+    text(450, 0, i18n::Format(Tr("Spieler-X: %d"), int(Game.Start1X)));
+    text(450, 46, i18n::Format(Tr("Spieler-Y: %d"), int(Game.Start1Y)));
   }
   if (Game.Start2Set) {
-    text(700, 0, "Gegner-X: " + std::to_string(Game.Start2X));
-    text(700, 46, "Gegner-Y: " + std::to_string(Game.Start2Y));
+    text(700, 0, i18n::Format(Tr("Gegner-X: %d"), int(Game.Start2X)));
+    text(700, 46, i18n::Format(Tr("Gegner-Y: %d"), int(Game.Start2Y)));
   }
 }

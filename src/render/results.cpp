@@ -41,7 +41,7 @@ void Line(tk::Canvas& c, int x0, int y0, int x1, int y1, tk::Color colour, int t
 }
 
 void Chart(tk::Canvas& c, const tk::Rect& area, const game::GameStats& s, bool snakes) {
-  const char* title = snakes ? "Snakes" : "Tiles";
+  const char* title = snakes ? Tr("Snakes") : Tr("Tiles");
   tk::style::Text(c, area.Left, area.Top, title, tk::style::kSmall, tk::style::kBorder);
   // The plot inside its axes: room on the left for the values, below for the rounds.
   const tk::Rect plot{area.Left + 40, area.Top + 22, area.Right - 8, area.Bottom - 34};
@@ -68,7 +68,8 @@ void Chart(tk::Canvas& c, const tk::Rect& area, const game::GameStats& s, bool s
   tk::style::Text(c, plot.Left - 4, plot.Bottom + 4, "0", tk::style::kSmall);
   const std::string last = std::to_string(s.RoundsPlayed);
   tk::style::Text(c, plot.Right - c.TextWidth(last), plot.Bottom + 4, last, tk::style::kSmall);
-  tk::style::Text(c, plot.Left + plot.Width() / 2 - c.TextWidth("Rounds") / 2, plot.Bottom + 4, "Rounds",
+  const char* rounds = Tr("Rounds");
+  tk::style::Text(c, plot.Left + plot.Width() / 2 - c.TextWidth(rounds) / 2, plot.Bottom + 4, rounds,
                   tk::style::kSmall, tk::style::kBorder);
   for (int p = 1; p <= 2; ++p) {
     int dash = 0;
@@ -86,7 +87,7 @@ void Chart(tk::Canvas& c, const tk::Rect& area, const game::GameStats& s, bool s
   // The legend, on the title's line at the right: a short piece of each player's line and their name.
   int x = area.Right - 8;
   for (int p = 2; p >= 1; --p) {
-    const std::string name = "Player " + std::to_string(p);
+    const std::string name = i18n::Format(Tr("Player %d"), p);
     x -= c.TextWidth(name);
     tk::style::Text(c, x, area.Top, name, tk::style::kSmall, overlay::kPlayerLight[p]);
     x -= 24;
@@ -103,19 +104,19 @@ void Table(tk::Canvas& c, const tk::Rect& area, const game::GameStats& s) {
   const int rowHeight = c.TextHeight("Ag") + 6;
   const int col1 = area.Left + 230, col2 = area.Left + 400;
   int y = area.Top;
-  tk::style::Text(c, area.Left, y, "Rounds played: " + std::to_string(s.RoundsPlayed), tk::style::kSmall);
-  tk::style::Text(c, col1, y, "Player 1", tk::style::kSmall, overlay::kPlayerLight[1]);
-  tk::style::Text(c, col2, y, "Player 2", tk::style::kSmall, overlay::kPlayerLight[2]);
+  tk::style::Text(c, area.Left, y, i18n::Format(Tr("Rounds played: %d"), s.RoundsPlayed), tk::style::kSmall);
+  tk::style::Text(c, col1, y, i18n::Format(Tr("Player %d"), 1), tk::style::kSmall, overlay::kPlayerLight[1]);
+  tk::style::Text(c, col2, y, i18n::Format(Tr("Player %d"), 2), tk::style::kSmall, overlay::kPlayerLight[2]);
   const struct {
     const char* label;
     const int* values;
-  } rows[] = {{"Attacks won", s.AttacksWon},
-              {"Attacks lost", s.AttacksLost},
-              {"Tiles taken from the other", s.TilesTaken},
-              {"Largest army on a tile", s.LargestArmy}};
+  } rows[] = {{N_("Attacks won"), s.AttacksWon},
+              {N_("Attacks lost"), s.AttacksLost},
+              {N_("Tiles taken from the other"), s.TilesTaken},
+              {N_("Largest army on a tile"), s.LargestArmy}};
   for (const auto& row : rows) {
     y += rowHeight;
-    tk::style::Text(c, area.Left, y, row.label, tk::style::kSmall);
+    tk::style::Text(c, area.Left, y, Tr(row.label), tk::style::kSmall);
     tk::style::Text(c, col1, y, std::to_string(row.values[1]), tk::style::kSmall);
     tk::style::Text(c, col2, y, std::to_string(row.values[2]), tk::style::kSmall);
   }

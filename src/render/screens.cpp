@@ -12,18 +12,18 @@ struct CreditLine {
 // Role lines are the game's own; the rest credit who and what made it. A web
 // address stands only under the work it belongs to.
 constexpr std::array<CreditLine, 12> kCredits{{
-    {100, "Teamleader, Programming"},
-    {140, "The Brovak Kessarine team"},
-    {180, "built on SDL2: www.libsdl.org"},
-    {260, "Graphic director"},
-    {300, "PF Arma Five, our own pixel font"},
-    {380, "Music, Graphic"},
-    {420, "Our score, played by FluidSynth with FluidR3_GM"},
-    {480, "Graphic"},
-    {520, "Drawn in code with cairo"},
-    {560, "www.cairographics.org"},
-    {620, "Level Design, QS"},
-    {660, "The Brovak Kessarine team"},
+    {100, N_("Teamleader, Programming")},
+    {140, N_("The Brovak Kessarine team")},
+    {180, N_("built on SDL2: www.libsdl.org")},
+    {260, N_("Graphic director")},
+    {300, N_("PF Arma Five, our own pixel font")},
+    {380, N_("Music, Graphic")},
+    {420, N_("Our score, played by FluidSynth with FluidR3_GM")},
+    {480, N_("Graphic")},
+    {520, N_("Drawn in code with cairo")},
+    {560, N_("www.cairographics.org")},
+    {620, N_("Level Design, QS")},
+    {660, N_("The Brovak Kessarine team")},
 }};
 
 }  // namespace
@@ -57,6 +57,7 @@ void TForm1::DrawCredits() {
   canvas.Font.Size = 36;
   const int half = Assets.BackBuffer->Width() / 2;
   for (const CreditLine& line : kCredits) {
-    canvas.TextOut(half - canvas.TextWidth(line.text) / 2, line.y, line.text);
+    const char* text = Tr(line.text);
+    canvas.TextOut(half - canvas.TextWidth(text) / 2, line.y, text);
   }
 }

@@ -16,8 +16,9 @@
 
 namespace {
 
-std::string Plural(uint32_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+// A text with a count in it (the form of `text` for that count, from TrN).
+std::string Counted(const char* text, uint32_t n) {
+  return i18n::Format(text, unsigned(n));
 }
 
 }  // namespace
@@ -81,55 +82,57 @@ std::vector<std::string> TForm1::TurnReportLines() const {
   const game::TurnReport& r = Overlays.Report;
   std::vector<std::string> lines;
   if (r.Empty()) return lines;
-  lines.push_back("Player " + std::to_string(r.Player) + "'s turn:");
+  lines.push_back(i18n::Format(Tr("Player %d's turn:"), int(r.Player)));
   // The board has no coordinates to read: the list names the snakes on each side as they were, and
   // the marks on the map show where.
   for (size_t i = 0; i < r.Actions.size(); ++i) {
     const game::Event& e = r.Actions[i];
     const game::TurnReport::Sides& was = r.Before[i];
-    const std::string a = std::to_string(was.A.Units), b = std::to_string(was.B.Units);
+    const unsigned a = was.A.Units, b = was.B.Units;
     switch (e.Kind) {
       case game::EventKind::TileTaken:
-        lines.push_back("Attack, " + a + " on " + b + ": won");
+        lines.push_back(i18n::Format(Tr("Attack, %u on %u: won"), a, b));
         break;
       case game::EventKind::AttackLost:
-        lines.push_back("Attack, " + a + " on " + b + ": lost");
+        lines.push_back(i18n::Format(Tr("Attack, %u on %u: lost"), a, b));
         break;
       case game::EventKind::Exchanged:
-        lines.push_back("Exchange of " + a + " and " + b);
+        lines.push_back(i18n::Format(Tr("Exchange of %u and %u"), a, b));
         break;
       case game::EventKind::PickedUp: {
         // A pick-up and what ended it read as one carry.
         const game::Event* next = i + 1 < r.Actions.size() ? &r.Actions[i + 1] : nullptr;
-        const std::string snakes = Plural(e.Count, "snake", "snakes");
         if (next && next->Kind == game::EventKind::Dropped) {
-          lines.push_back("Carried " + snakes + " onto " + std::to_string(r.Before[i + 1].A.Units));
+          lines.push_back(i18n::Format(TrN("Carried %u snake onto %u", "Carried %u snakes onto %u", e.Count),
+                                       unsigned(e.Count), unsigned(r.Before[i + 1].A.Units)));
           ++i;
         } else if (next && next->Kind == game::EventKind::PutBack) {
-          lines.push_back("Picked up " + snakes + ", put back");
+          lines.push_back(Counted(
+              TrN("Picked up %u snake, put back", "Picked up %u snakes, put back", e.Count), e.Count));
           ++i;
         } else {
-          lines.push_back("Picked up " + snakes);
+          lines.push_back(Counted(TrN("Picked up %u snake", "Picked up %u snakes", e.Count), e.Count));
         }
         break;
       }
       case game::EventKind::Dropped:
-        lines.push_back("Dropped " + Plural(e.Count, "snake", "snakes") + " onto " + a);
+        lines.push_back(i18n::Format(TrN("Dropped %u snake onto %u", "Dropped %u snakes onto %u", e.Count),
+                                     unsigned(e.Count), a));
         break;
       case game::EventKind::PutBack:
-        lines.push_back("Put back " + Plural(e.Count, "snake", "snakes"));
+        lines.push_back(Counted(TrN("Put back %u snake", "Put back %u snakes", e.Count), e.Count));
         break;
       default:
         break;
     }
   }
-  if (r.Actions.empty()) lines.push_back("No attack, no regrouping");
+  if (r.Actions.empty()) lines.push_back(Tr("No attack, no regrouping"));
   if (r.RoundEnd) {
     const game::Event& e = *r.RoundEnd;
     // The event names the round that begins; the list tells of the one that ended.
-    lines.push_back("End of round " + std::to_string(e.Round - 1) + ": " +
-                    Plural(e.Count, "tile grew", "tiles grew") + ", " + std::to_string(e.Aged) + " aged, " +
-                    std::to_string(e.Vanished) + " vanished");
+    lines.push_back(i18n::Format(Tr("End of round %u: %s, %u aged, %u vanished"), unsigned(e.Round - 1),
+                                 Counted(TrN("%u tile grew", "%u tiles grew", e.Count), e.Count).c_str(),
+                                 unsigned(e.Aged), unsigned(e.Vanished)));
   }
   return lines;
 }
@@ -186,18 +189,18 @@ void TForm1::DrawTurnReport() {
         case game::EventKind::TileTaken:
           ring(e.A, 1, actor);
           ring(e.B, 0, actor);
-          tag(e.B, 3, "taken", "taken", ink);
+          tag(e.B, 3, Tr("taken"), Tr("taken"), ink);
           break;
         case game::EventKind::AttackLost:
           ring(e.A, 1, actor);
           ring(e.B, 1, actor);
-          tag(e.B, 3, "held", "held", ink);
+          tag(e.B, 3, Tr("held"), Tr("held"), ink);
           break;
         case game::EventKind::Exchanged:
           ring(e.A, 1, actor);
           ring(e.B, 1, actor);
-          tag(e.A, 2, "swapped", "swap", ink);
-          tag(e.B, 2, "swapped", "swap", ink);
+          tag(e.A, 2, Tr("swapped"), Tr("swap"), ink);
+          tag(e.B, 2, Tr("swapped"), Tr("swap"), ink);
           break;
         case game::EventKind::PickedUp:
           ring(e.A, 1, actor);
@@ -221,12 +224,12 @@ void TForm1::DrawTurnReport() {
       const std::string grown = "+" + std::to_string(t.Grown());
       if (t.Vanished()) {
         ring(t.Cell, 0, 0);
-        tag(t.Cell, 4, "vanished", "gone", tk::style::kText);
+        tag(t.Cell, 4, Tr("vanished"), Tr("gone"), tk::style::kText);
       } else if (t.Aged()) {
         ring(t.Cell, 1, 0);
-        tag(t.Cell, 0, "aged", "aged", tk::style::kText);
+        tag(t.Cell, 0, Tr("aged"), Tr("aged"), tk::style::kText);
       } else if (t.Grown() > 0) {
-        tag(t.Cell, 0, "grew " + grown, grown, tk::style::kText);
+        tag(t.Cell, 0, i18n::Format(Tr("grew %s"), grown.c_str()), grown, tk::style::kText);
       }
     }
     for (const Tag& tg : tags) {

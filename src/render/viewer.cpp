@@ -54,24 +54,24 @@ void TForm1::DrawViewer() {
   c.Font.Size = tk::style::kSmall;
   for (int i = 0; i < 8; ++i) {
     const bool hover = l.Buttons[i].Contains(Game.MouseX, Game.MouseY);
-    const std::string label = i == 3 && Viewer->Playing ? "||" : viewer::kButtonLabels[i];
+    const std::string label = i == 3 && Viewer->Playing ? "||" : Tr(viewer::kButtonLabels[i]);
     tk::style::Button(c, l.Buttons[i], label, hover);
   }
   // Where the replay stands, and the review of the turn on show.
   const int textX = l.Buttons[7].Right + 16;
-  std::string where = "Round " + std::to_string(r.RoundAt(at)) + " of " + std::to_string(r.LastRound()) +
-                      "   command " + std::to_string(at) + " of " + std::to_string(r.Size()) + "   speed " +
-                      std::to_string(kViewerSpeeds[Viewer->Speed]) + "/s";
+  std::string where =
+      i18n::Format(Tr("Round %d of %d   command %zu of %zu   speed %d/s"), int(r.RoundAt(at)),
+                   int(r.LastRound()), size_t(at), size_t(r.Size()), int(kViewerSpeeds[Viewer->Speed]));
   tk::style::Text(c, textX, l.Strip.Top + 6, where, tk::style::kSmall);
   std::string judged;
   tk::Color judgedColour = tk::style::kText;
   if (Viewer->Review) {
-    judged = "Hard is reviewing the game...";
+    judged = Tr("Hard is reviewing the game...");
   } else if (const review::TurnReview* t = Viewer->TurnAt(at == r.Size() && at > 0 ? at - 1 : at)) {
-    judged = "Player " + std::to_string(t->Player) + "'s turn: " + review::Name(t->Graded);
+    judged = i18n::Format(Tr("Player %d's turn: %s"), int(t->Player), Tr(review::Name(t->Graded)));
     if (t->Graded != review::Grade::Best) {
-      judged += " (loses " + Fixed(t->Loss) + ")";
-      if (Viewer->ShowBetter) judged += ", Hard's turn on the map";
+      judged += i18n::Format(Tr(" (loses %s)"), Fixed(t->Loss).c_str());
+      if (Viewer->ShowBetter) judged += Tr(", Hard's turn on the map");
     }
     judgedColour = GradeColour(t->Graded);
   }
@@ -105,7 +105,7 @@ void TForm1::DrawViewer() {
   if (Viewer->Turns.empty()) return;
   tk::style::Panel(c, l.Chart);
   const tk::Rect plot{l.Chart.Left + 8, l.Chart.Top + 22, l.Chart.Right - 8, l.Chart.Bottom - 8};
-  tk::style::Text(c, l.Chart.Left + 8, l.Chart.Top + 4, "Advantage of player 1", tk::style::kSmall,
+  tk::style::Text(c, l.Chart.Left + 8, l.Chart.Top + 4, Tr("Advantage of player 1"), tk::style::kSmall,
                   tk::style::kBorder);
   const int mid = (plot.Top + plot.Bottom) / 2;
   Fill(c, tk::Rect{plot.Left, mid, plot.Right, mid + 1}, tk::style::kText);
@@ -149,13 +149,16 @@ tk::BoxPicture TForm1::WithReviewLines(tk::BoxPicture picture) const {
     if (review->Done()) review::Summarise(review->Turns(), s);
     int y = area.Top + above + 8;
     for (uint8_t p : people) {
-      std::string line = "Player " + std::to_string(p) + ": ";
+      std::string line = i18n::Format(Tr("Player %d: "), int(p));
       if (!review->Done()) {
-        line += "Hard is reviewing the turns...";
+        line += Tr("Hard is reviewing the turns...");
       } else {
-        line += std::to_string(s[p].Turns) + " turns, " + std::to_string(s[p].Mistakes) + " mistakes, " +
-                std::to_string(s[p].Blunders) + " blunders, accuracy " +
-                std::to_string(int(std::lround(s[p].Accuracy))) + " %";
+        const int turns = int(s[p].Turns), mistakes = int(s[p].Mistakes), blunders = int(s[p].Blunders);
+        line += i18n::Format(Tr("%s, %s, %s, accuracy %d %%"),
+                             i18n::Format(TrN("%d turn", "%d turns", turns), turns).c_str(),
+                             i18n::Format(TrN("%d mistake", "%d mistakes", mistakes), mistakes).c_str(),
+                             i18n::Format(TrN("%d blunder", "%d blunders", blunders), blunders).c_str(),
+                             int(std::lround(s[p].Accuracy)));
       }
       tk::style::Text(c, area.Left + 20, y, line, tk::style::kSmall, overlay::kPlayerLight[p]);
       y += kLine;

@@ -6,23 +6,24 @@
 
 #include "ai/opponent.h"
 #include "game/saved_game.h"
+#include "i18n/tr.h"
 
 namespace review {
 
 const char* Name(Grade g) {
   switch (g) {
     case Grade::Best:
-      return "best";
+      return N_("best");
     case Grade::Good:
-      return "good";
+      return N_("good");
     case Grade::Inaccuracy:
-      return "inaccuracy";
+      return N_("inaccuracy");
     case Grade::Mistake:
-      return "mistake";
+      return N_("mistake");
     case Grade::Blunder:
-      return "blunder";
+      return N_("blunder");
   }
-  return "best";
+  return N_("best");
 }
 
 Grade GradeOf(double loss, const Thresholds& t) {

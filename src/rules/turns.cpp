@@ -82,10 +82,11 @@ void TForm1::Gewonnen(uint8_t Winner) {
       Game.SnakeAnim[2].Kind = 2;
       break;
   }
-  const std::string text = Winner == 0 ? texts::kNobodyWins : "Player " + std::to_string(Winner) + " wins!";
+  const std::string text =
+      Winner == 0 ? std::string(Tr(texts::kNobodyWins)) : i18n::Format(Tr("Player %d wins!"), int(Winner));
   // Watch (W) shows the game just played again, from its deal.
   if (Ask(text, texts::kGameOver, tk::Buttons::Ok, false, WithReviewLines(ResultsPicture()),
-          {texts::kWatch, 'W'}) == tk::ModalResult::Extra) {
+          {Tr(texts::kWatch), 'W'}) == tk::ModalResult::Extra) {
     WatchJustPlayed();
     return;
   }

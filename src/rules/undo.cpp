@@ -5,7 +5,7 @@
 void TForm1::UndoStep() {
   std::optional<game::Match> before = GameRecord.Undo();
   if (!before) {
-    ShowToast("Nothing to undo");
+    ShowToast(Tr("Nothing to undo"));
     return;
   }
   EndMotion();

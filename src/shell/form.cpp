@@ -75,7 +75,8 @@ int TForm1::ScreenHeight() {
 
 tk::ModalResult TForm1::Ask(const std::string& text, const char* caption, tk::Buttons buttons,
                             bool enterAnswersNo, tk::BoxPicture picture, tk::BoxButton extra) {
-  return App().MessageBox(text, caption, buttons, enterAnswersNo, std::move(picture), std::move(extra));
+  return App().MessageBox(Tr(text), Tr(caption), buttons, enterAnswersNo, std::move(picture),
+                          std::move(extra));
 }
 
 void TForm1::GrafikModus() {
@@ -93,6 +94,7 @@ void TForm1::FormCreate() {
   // installed data folder, wherever the program was started from.
   Game.AppDir = paths::DataDir();
   Settings = LoadSettings(paths::SettingsFile());
+  ApplyLanguage();
   SeatTimer.SetInterval(kPaceMs[size_t(Settings.ComputerPace) % kPaceMs.size()]);
   App().OnShortcutKey = [this](const tk::Event& key, bool typing) { return ShortcutKey(key, typing); };
   GrafikModus();
@@ -166,7 +168,8 @@ void TForm1::BackToMenue() {
   SeatWaiting = false;
   // Leaving a game played online tells the other side; its file stays for a later resume.
   if (Online && Online->Session().Known())
-    LeaveOnline(Online->Session().Match().Over ? "The game is over." : "The other player left the game.");
+    LeaveOnline(Online->Session().Match().Over ? N_("The game is over.")
+                                               : N_("The other player left the game."));
   Advice.clear();
   EndMotion();
   Game.ScreenMode = 1;

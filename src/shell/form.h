@@ -13,6 +13,7 @@
 #include "game/history.h"
 #include "game/rules.h"
 #include "game/saved_game.h"
+#include "i18n/tr.h"
 #include "map/grid.h"
 #include "map/hex_symmetry.h"
 #include "map/level_codec.h"
@@ -40,42 +41,42 @@
 // The texts the players read, in one place.
 namespace texts {
 inline constexpr const char* kTitle = "Brovak Kessarine";
-inline constexpr const char* kContinue = "Continue?";
-inline constexpr const char* kError = "Error";
-inline constexpr const char* kGameOver = "Game over";
-inline constexpr const char* kExitProgram = "Exit program?";
-inline constexpr const char* kExitGame = "Exit current game?";
-inline constexpr const char* kUnsaved = "Level changes have not been saved. Continue?";
-inline constexpr const char* kOverwrite = "Level file will be overwritten. Continue?";
-inline constexpr const char* kStartsNotSet = "Starting positions of the players are not set!";
-inline constexpr const char* kSamePosition = "One player can not have the same position as his opponent!";
-inline constexpr const char* kLoadFailed = "Level data could not be loaded.";
-inline constexpr const char* kSaveFailed = "Level file could not be saved.";
-inline constexpr const char* kNobodyWins = "Nobody wins!";
-inline constexpr const char* kSaveAnyway = "Save anyway?";
-inline constexpr const char* kLevelFilter = "Level-Datei|*.gjl";
+inline constexpr const char* kContinue = N_("Continue?");
+inline constexpr const char* kError = N_("Error");
+inline constexpr const char* kGameOver = N_("Game over");
+inline constexpr const char* kExitProgram = N_("Exit program?");
+inline constexpr const char* kExitGame = N_("Exit current game?");
+inline constexpr const char* kUnsaved = N_("Level changes have not been saved. Continue?");
+inline constexpr const char* kOverwrite = N_("Level file will be overwritten. Continue?");
+inline constexpr const char* kStartsNotSet = N_("Starting positions of the players are not set!");
+inline constexpr const char* kSamePosition = N_("One player can not have the same position as his opponent!");
+inline constexpr const char* kLoadFailed = N_("Level data could not be loaded.");
+inline constexpr const char* kSaveFailed = N_("Level file could not be saved.");
+inline constexpr const char* kNobodyWins = N_("Nobody wins!");
+inline constexpr const char* kSaveAnyway = N_("Save anyway?");
+inline constexpr const char* kLevelFilter = N_("Level-Datei|*.gjl");
 inline constexpr const char* kLevelExtension = "gjl";
-inline constexpr const char* kSaveGameTitle = "Save game";
-inline constexpr const char* kGameFilter = "Saved game|*.kgs";
+inline constexpr const char* kSaveGameTitle = N_("Save game");
+inline constexpr const char* kGameFilter = N_("Saved game|*.kgs");
 // "Start game" offers levels first, then saved games.
-inline constexpr const char* kStartFilter = "Level-Datei|*.gjl|Saved game|*.kgs";
+inline constexpr const char* kStartFilter = N_("Level-Datei|*.gjl|Saved game|*.kgs");
 inline constexpr const char* kGameExtension = "kgs";
 inline constexpr const char* kAutosaveFile = "autosave.kgs";
-inline constexpr const char* kGameLoadFailed = "Saved game could not be loaded.";
-inline constexpr const char* kGameSaveFailed = "Game could not be saved.";
-inline constexpr const char* kLeaveUnsaved = "Game could not be saved. Leave it without saving?";
+inline constexpr const char* kGameLoadFailed = N_("Saved game could not be loaded.");
+inline constexpr const char* kGameSaveFailed = N_("Game could not be saved.");
+inline constexpr const char* kLeaveUnsaved = N_("Game could not be saved. Leave it without saving?");
 inline constexpr int kAutosavesKept = 5;
-inline constexpr const char* kGameOverwrite = "Saved game will be overwritten. Continue?";
-inline constexpr const char* kWatchGameTitle = "Watch game";
-inline constexpr const char* kWatch = "Watch";
+inline constexpr const char* kGameOverwrite = N_("Saved game will be overwritten. Continue?");
+inline constexpr const char* kWatchGameTitle = N_("Watch game");
+inline constexpr const char* kWatch = N_("Watch");
 // Names and ideas of the levels in a folder, beside them.
 inline constexpr const char* kLevelIndexFile = "levels.ini";
 inline constexpr const char* kFontFile = "pf_arma_five.ttf";
 inline constexpr const char* kFontFace = "PF Arma Five";
 inline constexpr const char* kMusicFile = "Sound/Musik.mp3";
 inline constexpr const char* kLevelFolder = "Level";
-inline constexpr const char* kGameLevelsPlace = "Game levels";
-inline constexpr const char* kUserLevelsPlace = "My levels";
+inline constexpr const char* kGameLevelsPlace = N_("Game levels");
+inline constexpr const char* kUserLevelsPlace = N_("My levels");
 }  // namespace texts
 
 class TForm1 : public tk::Form {
@@ -235,6 +236,8 @@ class TForm1 : public tk::Form {
 
   // Settings, window and sound (shell/, input/options.cpp).
   void StoreSettings();
+  // Translates from now on into the language the settings and the locale pick (shell/language.cpp).
+  void ApplyLanguage();
   void ApplySound();
   void ToggleFullscreen();
   void ToggleMute();

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
       // Start-up stopped: say which file, then end without drawing a frame.
       std::fprintf(stderr, "%s\n", error.what());
       form.SetBounds(0, 0, form.ScreenWidth(), form.ScreenHeight());
-      app.MessageBox(error.what(), texts::kError, tk::Buttons::Ok);
+      app.MessageBox(error.what(), Tr(texts::kError), tk::Buttons::Ok);
       form.FormDestroy();
       return 1;
     }
@@ -52,10 +52,10 @@ int main(int argc, char** argv) {
           options.Host.empty() ? form.JoinGame(options.Join, error) : form.HostGame(options.Host, error);
       if (!started) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        app.MessageBox(error, texts::kError, tk::Buttons::Ok);
+        app.MessageBox(error, Tr(texts::kError), tk::Buttons::Ok);
       } else if (!options.Join.empty()) {
         form.OpenOnlineScreen();
-        form.OnlineView.Status = "Connecting to " + form.Online->Address() + "...";
+        form.OnlineView.Status = i18n::Format(Tr("Connecting to %s..."), form.Online->Address().c_str());
       }
     }
     form.WatchOnlineGames();  // broker games that waited: fetched while the menu shows

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "i18n/tr.h"
 #include "net/broker_game.h"
 #include "net/direct.h"
 #include "net/invite.h"
@@ -81,7 +82,8 @@ std::unique_ptr<TOnline> TOnline::Host(game::SavedGame game, uint8_t side, const
                                        const std::string& version, std::string& error) {
   const std::optional<NamedAddress> named = ParseNamedAddress(reach.Address);
   if (!named) {
-    error = "The address \"" + reach.Address + "\" in the settings is not an IPv4 address.";
+    error =
+        i18n::Format(Tr("The address \"%s\" in the settings is not an IPv4 address."), reach.Address.c_str());
     return nullptr;
   }
   const std::optional<net::PortMappingSetting> mapping = net::ParsePortMapping(reach.PortMapping);
@@ -96,7 +98,7 @@ std::unique_ptr<TOnline> TOnline::Host(game::SavedGame game, uint8_t side, const
   invite.Key = reach.Secret ? *reach.Secret : net::NewSecret();
   auto transport = net::DirectTransport::Host(bind, reach.Port, invite.Key);
   if (transport->Failed()) {
-    error = "Port " + std::to_string(reach.Port) + " could not be opened: is another game hosting there?";
+    error = i18n::Format(Tr("Port %d could not be opened: is another game hosting there?"), int(reach.Port));
     return nullptr;
   }
   invite.Host = local;
@@ -149,7 +151,7 @@ std::unique_ptr<TOnline> TOnline::Join(const std::string& code, const std::strin
                                        std::string& error, const net::BrokerConfig* broker) {
   net::Invite invite;
   if (const net::InviteError bad = net::DecodeInvite(code, invite); bad != net::InviteError::None) {
-    error = net::Describe(bad);
+    error = Tr(net::Describe(bad));
     return nullptr;
   }
   if (invite.Kind == net::InviteKind::Broker && broker) return JoinOnBroker(code, *broker, version, error);
@@ -265,7 +267,7 @@ std::vector<TOnline::News> TOnline::Poll() {
   }
   if (state_ == State::Lost && SteadyMs() - lostAt_ > kKeepTryingMs) {
     state_ = State::Ended;
-    text_ = "The other player did not come back.";
+    text_ = N_("The other player did not come back.");
     news.push_back({News::Kind::Ended, {}, text_});
   }
   return news;

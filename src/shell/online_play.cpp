@@ -188,17 +188,17 @@ void TForm1::ServiceOnline() {
         ResumeGame(Online->Session().Game(), Online->Session().Match());
         break;
       case TOnline::News::Kind::Lost:
-        ShowToast("Connection lost, trying again...");
+        ShowToast(Tr("Connection lost, trying again..."));
         break;
       case TOnline::News::Kind::Back:
-        ShowToast("Connected again");
+        ShowToast(Tr("Connected again"));
         break;
       case TOnline::News::Kind::Refused:
         std::fprintf(stderr, "kessarine: %s\n", news.Text.c_str());
         break;
       case TOnline::News::Kind::Ended:
         KeepOnlineGame();
-        ShowToast(news.Text);
+        ShowToast(Tr(news.Text));
         break;
     }
     if (!Online) return;
@@ -208,7 +208,7 @@ void TForm1::ServiceOnline() {
 void TForm1::LeaveOnline(const std::string& why) {
   if (!Online) return;
   KeepOnlineGame();
-  Online->Leave(why.empty() ? "The other player left the game." : why);
+  Online->Leave(why.empty() ? N_("The other player left the game.") : why);
   Online.reset();
   RemoteTurn.clear();
 }

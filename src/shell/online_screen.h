@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "i18n/tr.h"
 #include "shell/options.h"
 #include "toolkit/types.h"
 
@@ -12,8 +13,8 @@ enum Row { kHost, kJoin, kBack, kRowCount };
 
 inline constexpr uint8_t kScreenMode = 6;  // after the options screen
 inline constexpr uint16_t kKeyN = 'N';
-inline constexpr const char* kTitle = "Play online";
-inline constexpr const char* kWaiting = "Waiting for the other player...";
+inline constexpr const char* kTitle = N_("Play online");
+inline constexpr const char* kWaiting = N_("Waiting for the other player...");
 inline constexpr size_t kMaxCodeCharacters = 40;
 
 // The globe left of the gear, the same size.
@@ -27,7 +28,7 @@ inline tk::Rect RowRect(int row, int screenW, int screenH) {
   if (row != kBack) return options::RowRect(row, screenW, screenH);
   const tk::Rect back = options::RowRect(options::kBack, screenW, screenH);
   const int top = options::RowRect(kBack + 1, screenW, screenH).Top + 30;
-  return tk::Rect{back.Left, top, back.Right, top + back.Height()};
+  return tk::Rect{back.Left, top, back.Right, top + 56};  // the height the options' Back had
 }
 inline tk::Rect StatusRect(int screenW, int screenH) {
   return options::RowRect(kBack, screenW, screenH);

@@ -7,7 +7,8 @@
 namespace options {
 
 // The effects' volume came last, under the rows that were there before it.
-enum Row { kPlayer1, kPlayer2, kDisplay, kVolume, kMusic, kEffects, kBack, kRowCount };
+// The language came after it, and Back moved below the panel it lengthened.
+enum Row { kPlayer1, kPlayer2, kDisplay, kVolume, kMusic, kEffects, kLanguage, kBack, kRowCount };
 
 inline constexpr uint8_t kScreenMode = 5;  // after menu 1, tutorial 2, credits 3, map view 4
 inline constexpr int kVolumeStep = 10;
@@ -22,7 +23,7 @@ inline tk::Rect GearRect(int screenW, int screenH) {
 }
 // A row of the screen; the last one is the Back button.
 inline tk::Rect RowRect(int row, int screenW, int) {
-  if (row == kBack) return tk::Rect{screenW / 2 - 110, 632, screenW / 2 + 110, 688};
+  if (row == kBack) return tk::Rect{screenW / 2 - 110, 700, screenW / 2 + 110, 744};
   const int top = 174 + 72 * row;
   return tk::Rect{screenW / 2 - 320, top, screenW / 2 + 320, top + 60};
 }

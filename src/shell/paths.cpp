@@ -51,6 +51,11 @@ std::string DataDir() {
   return DataDir(tk::ProgramPath());
 }
 
+std::string LocaleDir(const std::string& dataDir) {
+  if (IsFolder(dataDir + "locale")) return dataDir + "locale";
+  return std::filesystem::path(dataDir + "../locale").lexically_normal().string();
+}
+
 std::string ConfigDir() {
   return XdgHome("XDG_CONFIG_HOME", ".config") + "/" + kAppFolder;
 }

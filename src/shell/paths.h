@@ -14,6 +14,8 @@ inline constexpr const char* kAppFolder = "brovak-kessarine";
 std::string DataDir(const std::string& programPath);
 // The same for the running program.
 std::string DataDir();
+// The catalogues of the languages: locale/ in a build's game folder, share/locale when installed.
+std::string LocaleDir(const std::string& dataDir);
 
 // $XDG_CONFIG_HOME/brovak-kessarine (default ~/.config/brovak-kessarine).
 std::string ConfigDir();

@@ -28,7 +28,7 @@ void TForm1::ToggleFullscreen() {
 void TForm1::ToggleMute() {
   Settings.Mute = !Settings.Mute;
   ApplySound();
-  ShowToast(Settings.Mute ? "Music off" : "Music on");
+  ShowToast(Settings.Mute ? Tr("Music off") : Tr("Music on"));
   StoreSettings();
 }
 
@@ -57,10 +57,10 @@ std::string TForm1::LevelSaveFolder() {
 
 void TForm1::PrepareLevelDialogs() {
   SaveLevel.InitialDir = LevelSaveFolder();
-  std::vector<tk::FileDialog::Place> places{{texts::kGameLevelsPlace, Game.AppDir + texts::kLevelFolder}};
+  std::vector<tk::FileDialog::Place> places{{Tr(texts::kGameLevelsPlace), Game.AppDir + texts::kLevelFolder}};
   std::error_code ec;
   const std::string user = paths::UserLevelDir();
-  if (std::filesystem::is_directory(user, ec)) places.push_back({texts::kUserLevelsPlace, user});
+  if (std::filesystem::is_directory(user, ec)) places.push_back({Tr(texts::kUserLevelsPlace), user});
   OpenLevel.Places = places;
   SaveLevel.Places = places;
 }

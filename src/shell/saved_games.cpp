@@ -49,7 +49,7 @@ void TForm1::SaveGameAs() {
   if (!SaveGame(SaveGameDialog.FileName)) {
     Ask(texts::kGameSaveFailed, texts::kError, tk::Buttons::Ok);
   } else {
-    ShowToast("Game saved");
+    ShowToast(Tr("Game saved"));
   }
 }
 
@@ -133,7 +133,7 @@ void TForm1::StopForBrokenFile(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
   App().StopAllTimers();
   if (InGame()) AutoSave(true);
-  App().MessageBox(message, texts::kError, tk::Buttons::Ok);
+  App().MessageBox(message, Tr(texts::kError), tk::Buttons::Ok);
 }
 
 namespace {
@@ -169,7 +169,7 @@ game::LoadError ReadShowingProgress(tk::Application& app, const std::string& pat
     shared.Over.wait_for(lock, kQuietLoad, [&] { return shared.Finished; });
   }
   if (!shared.Finished) {
-    tk::ProgressBoxModal box("Loading the saved game...", "Please wait", [&](double& done) {
+    tk::ProgressBoxModal box(Tr("Loading the saved game..."), Tr("Please wait"), [&](double& done) {
       done = shared.Done;
       const std::lock_guard lock(shared.Lock);
       return shared.Finished;

@@ -82,6 +82,8 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     s.BrokerPassword = value;
   } else if (sec == "online" && key == "ca") {
     s.BrokerCa = word;
+  } else if (sec == "display" && key == "language") {
+    s.Language = word.empty() ? defaults.Language : std::string(word);
   }
   return 1;  // keep reading: one bad line spoils nothing else
 }
@@ -134,6 +136,8 @@ std::string FormatSettings(const TSettings& s) {
   if (!s.BrokerUser.empty()) text += "user = " + s.BrokerUser + "\n";
   if (!s.BrokerPassword.empty()) text += "password = " + s.BrokerPassword + "\n";
   if (!s.BrokerCa.empty()) text += "ca = " + s.BrokerCa + "\n";
+  text += "\n[display]\n";
+  text += "language = " + s.Language + "\n";
   return text;
 }
 

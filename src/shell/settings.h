@@ -6,6 +6,7 @@
 //   [window]   fullscreen = true|false, scaling = sharp|smooth
 //   [sound]    volume = 0..100, mute = true|false, effects = 0..100
 //   [input]    gamepad = on|off
+//   [display]  language = system|de|en|es|fr|... (a catalogue of locale/)
 //   [online]   port = 1..65535 (the host listens there), address =
 //              auto|IPv4[:PORT] (what a code names: auto finds this machine's
 //              address on the local network; a port where the router
@@ -53,6 +54,7 @@ struct TSettings {
   // A message broker for games across any network and games that wait
   // (mqtt://host:port or mqtts://host:port); empty: none, nothing of it shows.
   std::string Broker, BrokerUser, BrokerPassword, BrokerCa;
+  std::string Language = "system";  // [display] language: the locale's, or a catalogue
 
   bool operator==(const TSettings&) const = default;
 };

@@ -60,14 +60,14 @@ Layout LayoutFor(int width, int height) {
 
 void TForm1::WatchGameDialog() {
   PrepareLevelDialogs();
-  OpenLevel.Filter = texts::kGameFilter;
+  OpenLevel.Filter = Tr(texts::kGameFilter);
   paths::MakeFolder(paths::SavesDir());
   OpenLevel.FilterFolders = {paths::SavesDir(), OpenLevel.InitialDir};
   const std::string title = OpenLevel.Title;
-  OpenLevel.Title = texts::kWatchGameTitle;
+  OpenLevel.Title = Tr(texts::kWatchGameTitle);
   const bool chosen = OpenLevel.Execute();
   OpenLevel.Title = title;
-  OpenLevel.Filter = texts::kLevelFilter;
+  OpenLevel.Filter = Tr(texts::kLevelFilter);
   OpenLevel.FilterFolders.clear();
   if (chosen) WatchGame(OpenLevel.FileName);
 }

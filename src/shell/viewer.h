@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/saved_game.h"
+#include "i18n/tr.h"
 #include "review/replay.h"
 #include "review/review.h"
 #include "toolkit/types.h"
@@ -60,5 +61,5 @@ struct Layout {
   tk::Rect Buttons[8];  // start, turn back, back, play, forward, turn forward, end, play from here
 };
 Layout LayoutFor(int width, int height);
-inline constexpr const char* kButtonLabels[8] = {"|<", "<<", "<", ">", ">", ">>", ">|", "Play from here"};
+inline constexpr const char* kButtonLabels[8] = {"|<", "<<", "<", ">", ">", ">>", ">|", N_("Play from here")};
 }  // namespace viewer

@@ -15,6 +15,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "i18n/tr.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pixel_format.h"
 #include "toolkit/platform.h"
@@ -142,7 +143,7 @@ struct BmpHeader {
 // Mended: a header is checked against the file's real size and the size the caller expects before a
 // single pixel is allocated, so a small file cannot claim gigabytes. Returns "" or the reason.
 std::string CheckBmpHeader(const uint8_t* h, size_t got, uint64_t fileSize, Point expected, BmpHeader& out) {
-  const std::string damaged = "damaged or not a bitmap";
+  const std::string damaged = Tr("damaged or not a bitmap");
   if (got < 54 || h[0] != 'B' || h[1] != 'M' || Le32(h + 14) < 40 || Le16(h + 26) != 1) return damaged;
   out.offset = Le32(h + 10);
   out.width = int32_t(Le32(h + 18));
@@ -151,7 +152,7 @@ std::string CheckBmpHeader(const uint8_t* h, size_t got, uint64_t fileSize, Poin
   out.compression = Le32(h + 30);
   const int64_t rows = out.height < 0 ? -int64_t(out.height) : out.height;
   if (expected.X > 0 && (out.width != expected.X || rows != expected.Y)) {
-    return "not " + std::to_string(expected.X) + " x " + std::to_string(expected.Y) + " pixels";
+    return i18n::Format(Tr("not %d x %d pixels"), expected.X, expected.Y);
   }
   if (out.width <= 0 || out.width > kMaxSide || rows == 0 || rows > kMaxSide) return damaged;
   if (out.offset < 54 || out.offset > fileSize) return damaged;
@@ -371,7 +372,7 @@ struct CheckedBmp {
 };
 
 Error Refuse(const std::string& path, const std::string& why) {
-  return Error("The picture \"" + path + "\" is " + why + ".");
+  return Error(i18n::Format(Tr("The picture \"%s\" is %s."), path.c_str(), why.c_str()));
 }
 
 // Throws tk::Error naming the file, before anything is allocated for its pixels.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "i18n/tr.h"
 #include "toolkit/message_box.h"
 #include "toolkit/ui_style.h"
 
@@ -194,7 +195,7 @@ FileDialogModal::FileDialogModal(FileDialog::Kind kind, std::string title, const
       filter_(filters_.front()),
       places_(std::move(places)),
       previewHook_(std::move(preview)) {
-  if (title_.empty()) title_ = kind_ == FileDialog::Kind::Open ? "Open" : "Save";
+  if (title_.empty()) title_ = kind_ == FileDialog::Kind::Open ? Tr("Open") : Tr("Save");
   std::error_code ec;
   fs::path start = initialDir.empty() ? fs::current_path(ec) : fs::path(initialDir);
   if (start.empty()) start = "/";
@@ -576,8 +577,8 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
 
   canvas.Font.Name = style::kFace;
   canvas.Font.Size = kTextPoints;
-  const int labelWidth = canvas.TextWidth("Folder: ");
-  style::Text(canvas, frame_.Left + 16, frame_.Top + 52, "Folder:", kTextPoints, style::kBorder);
+  const int labelWidth = canvas.TextWidth(std::string(Tr("Folder:")) + " ");
+  style::Text(canvas, frame_.Left + 16, frame_.Top + 52, Tr("Folder:"), kTextPoints, style::kBorder);
   canvas.Font.Size = kTextPoints;
   style::Text(canvas, frame_.Left + 16 + labelWidth, frame_.Top + 52,
               FitTail(canvas, FolderShown(), frame_.Width() - 32 - labelWidth), kTextPoints);
@@ -601,7 +602,7 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
     style::Text(canvas, r.Left + 38, textTop, FitHead(canvas, e.Name, r.Width() - 46), kTextPoints);
   }
   if (!readable_) {
-    style::Text(canvas, list_.Left + 42, RowArea(int(entries_.size())).Top, "This folder cannot be read.",
+    style::Text(canvas, list_.Left + 42, RowArea(int(entries_.size())).Top, Tr("This folder cannot be read."),
                 kTextPoints, style::kBorder);
   }
 
@@ -616,7 +617,7 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
 
   canvas.Font.Size = kTextPoints;
   const int nameText = nameField_.Top + nameField_.Height() / 2 - canvas.TextHeight("Name") / 2;
-  style::Text(canvas, frame_.Left + 16, nameText, "Name:", kTextPoints, style::kBorder);
+  style::Text(canvas, frame_.Left + 16, nameText, Tr("Name:"), kTextPoints, style::kBorder);
   Fill(canvas, nameField_, listFocus_ ? style::kButton : style::kBorder);
   Fill(canvas, Rect{nameField_.Left + 2, nameField_.Top + 2, nameField_.Right - 2, nameField_.Bottom - 2},
        Color{14, 26, 34});
@@ -642,7 +643,7 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
     Fill(canvas, types_, style::kBorder);
     Fill(canvas, Rect{types_.Left + 2, types_.Top + 2, types_.Right - 2, types_.Bottom - 2},
          style::kPanelLight);
-    types += "  (Tab)";
+    types += std::string("  (") + Tr("Tab") + ")";
   }
   if (!types.empty()) {
     canvas.Font.Size = kTextPoints;
@@ -659,8 +660,8 @@ void FileDialogModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
       previewHook_(canvas, inside, (folder_ / entries_[selected_].Name).string());
     }
   }
-  style::Button(canvas, ok_, "OK", hover_ == 0);
-  style::Button(canvas, cancel_, "Cancel", hover_ == 1);
+  style::Button(canvas, ok_, Tr("OK"), hover_ == 0);
+  style::Button(canvas, cancel_, Tr("Cancel"), hover_ == 1);
 }
 
 std::unique_ptr<Modal> CreateFileDialogModal(FileDialog& dialog) {

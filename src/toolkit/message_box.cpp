@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "i18n/tr.h"
 #include "toolkit/types.h"
 #include "toolkit/ui_style.h"
 
@@ -13,10 +14,10 @@ MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons 
                                  BoxPicture picture, BoxButton extra, bool keyFocus)
     : text_(std::move(text)), caption_(std::move(caption)), picture_(std::move(picture)) {
   if (buttons == Buttons::YesNo) {
-    buttons_ = {{"Yes", ModalResult::Yes, {}}, {"No", ModalResult::No, {}}};
+    buttons_ = {{Tr("Yes"), ModalResult::Yes, {}}, {Tr("No"), ModalResult::No, {}}};
     if (enterAnswersNo) defaultButton_ = 1;
   } else {
-    buttons_ = {{"OK", ModalResult::Ok, {}}};
+    buttons_ = {{Tr("OK"), ModalResult::Ok, {}}};
   }
   own_ = buttons_.size();
   if (!extra.Label.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "i18n/tr.h"
 #include "toolkit/ui_style.h"
 
 namespace tk {
@@ -44,7 +45,7 @@ void ProgressBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) 
   const int buttonWidth = 120, buttonHeight = 44;
   const int x = left + width / 2 - buttonWidth / 2, y = top + height - buttonHeight - 18;
   cancel_ = Rect{x, y, x + buttonWidth, y + buttonHeight};
-  style::Button(canvas, cancel_, "Cancel", hover_);
+  style::Button(canvas, cancel_, Tr("Cancel"), hover_);
 }
 
 void ProgressBoxModal::HandleEvent(const Event& event) {

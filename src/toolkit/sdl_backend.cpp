@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "i18n/tr.h"
 #include "toolkit/pixel_format.h"
 
 namespace tk {
@@ -169,17 +170,18 @@ SdlBackend::SdlBackend(const char* title) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    throw Error(std::string("The window system cannot be started: ") + SDL_GetError());
+    throw Error(std::string(Tr("The window system cannot be started: ")) + SDL_GetError());
   }
   if (FellBackToInvisibleDriver()) {
     // Mended: without a display SDL would run the game in a window nobody can see; say so and stop.
     SDL_Quit();
     const char* display = SDL_getenv("DISPLAY");
     throw Error(display && *display
-                    ? "The display \"" + std::string(display) +
-                          "\" cannot be opened: the game needs a screen to show its window."
-                    : std::string("No display: DISPLAY is not set, and the game needs a screen to "
-                                  "show its window."));
+                    ? i18n::Format(Tr("The display \"%s\" cannot be opened: the game needs a screen to show "
+                                      "its window."),
+                                   display)
+                    : std::string(Tr("No display: DISPLAY is not set, and the game needs a screen to "
+                                     "show its window.")));
   }
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {

@@ -9,6 +9,10 @@ E2E_FAILED=""
 # The game's settings and the user's levels stay in the test's own folder.
 export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data"
 export KESSARINE_LOOPBACK_ONLY=1  # every packet stays on this machine
+# The game untranslated, as the checks read its texts, whatever the shell's language
+# (LANG, not LC_ALL: under LC_ALL=C window.sh's check that F11 is remembered failed).
+unset LC_ALL LC_MESSAGES
+export LANG=C LANGUAGE=
 
 e2e_cleanup() {
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true

@@ -49,7 +49,12 @@ class GameCopy {
     fs::remove(dir_.Path() / "Grafik" / ".stamp");
   }
   const fs::path& Path() const { return dir_.Path(); }
-  std::vector<std::string> Pictures() const { return dir_.Names("Grafik"); }
+  // The pictures of Grafik/ itself; each language's own set is in a folder of its own.
+  std::vector<std::string> Pictures() const {
+    std::vector<std::string> names = dir_.Names("Grafik");
+    std::erase_if(names, [](const std::string& n) { return !n.ends_with(".bmp"); });
+    return names;
+  }
 
  private:
   TempFolder dir_;

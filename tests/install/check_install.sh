@@ -17,6 +17,12 @@ for f in Sound/Musik.mp3 pf_arma_five.ttf Grafik/Hintergrund0.bmp Level/Level0.g
 done
 pictures=$(ls "$build/game/Grafik" | wc -l)
 [ "$(ls "$data/Grafik" | wc -l)" = "$pictures" ] || fail "share/brovak-kessarine/Grafik does not hold the build's $pictures pictures"
+# Each language: its catalogue where gettext looks, and its own menu buttons.
+for mo in "$build"/game/locale/*/LC_MESSAGES/brovak-kessarine.mo; do
+  lang=$(basename "$(dirname "$(dirname "$mo")")")
+  [ -f "$prefix/share/locale/$lang/LC_MESSAGES/brovak-kessarine.mo" ] || fail "missing share/locale/$lang catalogue"
+  [ -f "$data/Grafik/$lang/Button0_0.bmp" ] || fail "missing the $lang menu buttons"
+done
 for size in 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/brovak-kessarine.png"
   [ -f "$icon" ] || fail "missing icon ${size}x${size}"

@@ -35,6 +35,7 @@ TEST(Settings, WhatCannotBeReadKeepsItsDefault) {
   custom.Gamepad = false;
   custom.EffectsVolume = 70;
   custom.ComputerPace = Pace::Fast;
+  custom.Language = "de";
   const struct {
     const char* what;
     std::string text;

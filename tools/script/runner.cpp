@@ -136,7 +136,9 @@ tk::ModalAnswer ScriptRunner::AnswerModal(const tk::ModalRequest& request) {
   }
   if (box) {
     out_ << "{\"box\": {\"text\": " << Quote(request.Text) << ", \"caption\": " << Quote(request.Caption)
-         << ", \"buttons\": " << (request.ButtonSet == tk::Buttons::YesNo ? "[\"Yes\", \"No\"]" : "[\"OK\"]")
+         << ", \"buttons\": "
+         << (request.ButtonSet == tk::Buttons::YesNo ? "[" + Quote(Tr("Yes")) + ", " + Quote(Tr("No")) + "]"
+                                                     : "[" + Quote(Tr("OK")) + "]")
          << ", \"answer\": \"" << ResultName(answer.Result) << "\"}}\n";
   } else {
     out_ << "{\"dialog\": {\"kind\": \""

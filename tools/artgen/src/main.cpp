@@ -1,4 +1,6 @@
-// kessarine-artgen OUTDIR [FONT]: draws every picture of the game into OUTDIR/Grafik.
+// kessarine-artgen OUTDIR [FONT [LOCALEDIR]]: draws every picture of the game into OUTDIR/Grafik,
+// and the pictures with words again in each language of LOCALEDIR's catalogues
+// into OUTDIR/Grafik/<language>/ (when built with the game's translations).
 // kessarine-artgen --icons OUTDIR: draws the program's icon into the hicolor
 // theme's folders under OUTDIR (OUTDIR/NxN/apps/brovak-kessarine.png).
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "tile.hpp"
 #include "tutorial.hpp"
 #include "ui.hpp"
+#include "words.hpp"
 
 namespace {
 
@@ -26,6 +29,7 @@ struct Picture {
   int width, height;
   bool keyed;
   std::function<void(cairo_t*)> draw;
+  bool worded = false;  // carries words: drawn again in each language
 };
 
 std::vector<Picture> catalogue() {
@@ -56,12 +60,13 @@ std::vector<Picture> catalogue() {
       }
     }
   }
-  const char* labels[5] = {"Start game", "Level editor", "Tutorial", "Credits", "Exit"};
+  const char* labels[5] = {N_("Start game"), N_("Level editor"), N_("Tutorial"), N_("Credits"), N_("Exit")};
   for (int b = 0; b < 5; ++b) {
     for (int s = 0; s < 2; ++s) {
-      const std::string label = labels[b];
+      const std::string label = Tr(labels[b]);
       add("Button" + std::to_string(b) + "_" + std::to_string(s), kButtonW, kButtonH, true,
           [label, s](cairo_t* cr) { draw_button(cr, 0, 0, label, s == 1); });
+      list.back().worded = true;
     }
   }
   for (int n = 0; n < kPageCount; ++n) {
@@ -78,6 +83,7 @@ std::vector<Picture> catalogue() {
   }
   add("Logo", kLogoW, kLogoH, true, [](cairo_t* cr) { draw_logo(cr, 0, 0); });
   add("GUI", kPanelW, kPanelH, true, [](cairo_t* cr) { draw_panel(cr, 0, 0); });
+  list.back().worded = true;
   add("Pfeil", kArrowW, kArrowH, true, [](cairo_t* cr) { draw_arrow(cr, 0, 0); });
   for (int s = 0; s < 2; ++s) {
     add("Gear" + std::to_string(s), kGearSize, kGearSize, true,
@@ -105,16 +111,8 @@ int draw_icons(const std::filesystem::path& root) {
   return failures == 0 ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--icons") return draw_icons(argv[2]);
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: kessarine-artgen OUTDIR [FONT.ttf] | --icons OUTDIR\n");
-    return 2;
-  }
-  art::font().load(argc == 3 ? argv[2] : "");
-  const std::filesystem::path dir = std::filesystem::path(argv[1]) / "Grafik";
+// Every picture into `dir`, or only those with words (a language's own set).
+int draw_all(const std::filesystem::path& dir, bool wordedOnly) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
@@ -123,6 +121,7 @@ int main(int argc, char** argv) {
   }
   int failures = 0;
   for (const Picture& pic : catalogue()) {
+    if (wordedOnly && !pic.worded) continue;
     Canvas canvas(pic.width, pic.height, !pic.keyed);
     pic.draw(canvas.cr());
     const art::RgbImage image =
@@ -133,5 +132,27 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
+  return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") return draw_icons(argv[2]);
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: kessarine-artgen OUTDIR [FONT.ttf [LOCALEDIR]] | --icons OUTDIR\n");
+    return 2;
+  }
+  art::font().load(argc >= 3 ? argv[2] : "");
+  const std::filesystem::path dir = std::filesystem::path(argv[1]) / "Grafik";
+  int failures = draw_all(dir, false);
+#ifdef KESSARINE_ARTGEN_LANGUAGES
+  if (argc == 4) {
+    for (const std::string& language : i18n::Catalogues(argv[3])) {
+      i18n::Use(argv[3], language);
+      failures += draw_all(dir / language, true);
+    }
+  }
+#endif
   return failures == 0 ? 0 : 1;
 }

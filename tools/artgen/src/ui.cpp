@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "draw.hpp"
 #include "icons.hpp"
 #include "snakes.hpp"
 #include "text.hpp"
 #include "tile.hpp"
+#include "words.hpp"
 
 namespace art {
 
@@ -88,6 +91,13 @@ void draw_button(cairo_t* cr, double x, double y, const std::string& label, bool
   gem(cr, 34, kButtonH / 2.0, 20, owner_shades(1), lit);
   gem(cr, kButtonW - 34, kButtonH / 2.0, 20, owner_shades(2), lit);
   font().use(cr, 3);
+  // Between the gems, in every language: a label that does not fit stops the build naming it.
+  constexpr double kRoom = kButtonW - 2 * (34 + 20 + 6);
+  if (text_width(cr, label) > kRoom) {
+    std::fprintf(stderr, "kessarine-artgen: the button label \"%s\" is %.0f pixels wide; %.0f fit\n",
+                 label.c_str(), text_width(cr, label), kRoom);
+    std::exit(1);
+  }
   const double bx = centred_x(cr, label, kButtonW / 2.0);
   const double by = centred_baseline(cr, kButtonH / 2.0);
   draw_text_outlined(cr, label, bx + 3, by + 3, pal::ink, pal::ink, 3);
@@ -240,7 +250,8 @@ void draw_panel(cairo_t* cr, double x, double y) {
   // Round number plate with its label; the game writes whose turn it is under the number.
   recessed(cr, 70, 5, 100, 66, 10, pal::slate_dark);
   font().use(cr, 1);
-  draw_text(cr, "Round", centred_x(cr, "Round", 120), 17, pal::gold);
+  const std::string round = Tr("Round");
+  draw_text(cr, round, centred_x(cr, round, 120), 17, pal::gold);
 
   // The three totals, each on one plate with its own element: fire left, leaf right, water below.
   // The game centres the numbers on x 40, 194 and 116.
