@@ -122,7 +122,6 @@ class TOnline {
   net::PortMapped mapped_;
   std::string router_;
   net::Invite invite_;
-  uint64_t lostAt_ = 0, nextTry_ = 0;        // steady milliseconds
   std::unique_ptr<net::BrokerGame> broker_;  // instead of transport_ and session_
 };
 
