@@ -59,14 +59,18 @@ std::unique_ptr<DirectTransport> DirectTransport::Join(uint32_t host, uint16_t p
 DirectTransport::~DirectTransport() {
   if (!enet_) return;
   if (partner_) {
-    // The last message (a bye) must arrive: a gentle disconnect sends what is
-    // queued first. Waited for a moment at most, so leaving never hangs.
+    // The last messages (the last turn, a bye) must arrive: a gentle
+    // disconnect sends what is queued first and ends when the other side has
+    // it all. On a slow, lossy link that takes a few round trips; waited for
+    // 1.5 s at most, so leaving never hangs on a peer that is gone.
     enet_peer_disconnect_later(partner_, 0);
     ENetEvent ev;
-    for (int i = 0; i < 20; ++i) {
-      if (enet_host_service(enet_, &ev, 10) < 0) break;
+    for (int i = 0; i < 150; ++i) {
+      const int rc = enet_host_service(enet_, &ev, 10);
+      if (rc < 0) break;
+      if (rc == 0) continue;
       if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
-      if (ev.type == ENET_EVENT_TYPE_DISCONNECT) break;
+      if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer == partner_) break;
     }
   }
   enet_host_destroy(enet_);
