@@ -4,6 +4,7 @@
 // Take a snapshot before an event and one after it; Check compares them and
 // returns a description of the first broken rule, or an empty string.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <sstream>
@@ -80,7 +81,8 @@ inline Snapshot Take(const TForm1& form) {
 // press, a key, a wait, with any boxes and dialogs it opened).
 inline std::string Check(const Snapshot& before, const Snapshot& after) {
   std::ostringstream m;
-  if (after.screenMode < 1 || after.screenMode > 4) {
+  // The Parts' four screens, the options screen and "Play online".
+  if (after.screenMode < 1 || after.screenMode > std::max(options::kScreenMode, online::kScreenMode)) {
     m << "ScreenMode is " << int(after.screenMode);
     return m.str();
   }
