@@ -129,6 +129,6 @@ void BM_TurnShownOverLoopback(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_TurnShownOverLoopback)->Iterations(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurnShownOverLoopback)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
