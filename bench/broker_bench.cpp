@@ -13,24 +13,13 @@
 #include <thread>
 
 #include "ai/opponent.h"
+#include "dealt_level.h"
 #include "map/level_io.h"
 #include "net/broker_game.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-game::SavedGame Level10() {
-  game::SavedGame g;
-  level::LevelData level;
-  level::ReadLevelFile(std::string(KESSARINE_GAME_DIR) + "/Level/Level10.gjl", g.LevelBytes);
-  level::DecodeLevel(g.LevelBytes, level);
-  TRandom deal;
-  deal.Seed(3);
-  g.Seed = 3;
-  g.Record.Reset(game::SetUp(level, deal));
-  return g;
-}
 
 net::BrokerConfig Config(const char* device) {
   net::BrokerConfig c;
@@ -68,7 +57,7 @@ void BM_BrokerGame(benchmark::State& state) {
     while (total < 500) {
       std::string error;
       const net::Secret secret = net::NewSecret();
-      auto host = net::BrokerGame::Create(Config("bench-host"), secret, Level10(), 1, "1", error);
+      auto host = net::BrokerGame::Create(Config("bench-host"), secret, DealtLevel10(), 1, "1", error);
       auto guest = net::BrokerGame::Join(Config("bench-guest"), secret, "1", false, error);
       if (!host || !guest || !PollUntil({host.get()}, [&] { return host->Ready(); }) ||
           !PollUntil({guest.get()}, [&] { return guest->Ready(); })) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ai/opponent.h"
+#include "dealt_level.h"
 #include "map/level_io.h"
 #include "net/direct.h"
 #include "net/secure_channel.h"
@@ -14,20 +15,8 @@
 
 namespace {
 
-game::SavedGame Level10() {
-  game::SavedGame g;
-  level::LevelData level;
-  level::ReadLevelFile(std::string(KESSARINE_GAME_DIR) + "/Level/Level10.gjl", g.LevelBytes);
-  level::DecodeLevel(g.LevelBytes, level);
-  TRandom deal;
-  deal.Seed(3);
-  g.Seed = 3;
-  g.Record.Reset(game::SetUp(level, deal));
-  return g;
-}
-
 void BM_MatchHashLargestLevel(benchmark::State& state) {
-  const game::Match m = Level10().Record.SetUp();
+  const game::Match m = DealtLevel10().Record.SetUp();
   for (auto _ : state) benchmark::DoNotOptimize(net::MatchHash(m));
 }
 BENCHMARK(BM_MatchHashLargestLevel);
@@ -44,7 +33,7 @@ BENCHMARK(BM_MatchHashLargestGrid);
 void BM_TurnBytes(benchmark::State& state) {
   double bytes = 0, turns = 0, commands = 0;
   for (auto _ : state) {
-    net::Session host = net::Session::Host(Level10(), 1, "1");
+    net::Session host = net::Session::Host(DealtLevel10(), 1, "1");
     net::Session guest = net::Session::Guest("1");
     guest.Receive(host.Hello());
     for (const auto& m : host.Receive(guest.Hello()).Send) guest.Receive(m);
@@ -80,7 +69,7 @@ void BM_TurnShownOverLoopback(benchmark::State& state) {
   const net::Secret secret{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   auto hostLink = net::DirectTransport::Host(0x7f000001u, 0, secret);
   auto guestLink = net::DirectTransport::Join(0x7f000001u, hostLink->Port(), secret);
-  net::Session host = net::Session::Host(Level10(), 1, "1");
+  net::Session host = net::Session::Host(DealtLevel10(), 1, "1");
   net::Session guest = net::Session::Guest("1");
   using Kind = net::Transport::Event::Kind;
   // Connects and greets; every message goes through the real links.

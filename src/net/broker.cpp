@@ -7,19 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "net/hex.h"
+
 namespace net {
 
 namespace {
-
-std::string Hex(const uint8_t* bytes, size_t n) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (size_t i = 0; i < n; ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 15];
-  }
-  return out;
-}
 
 // BLAKE2b keyed with `key` over a label and data (the label ends at its 0).
 void Keyed(const uint8_t* key, size_t keyBytes, std::string_view label, std::string_view data, uint8_t* out,

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "net/hex.h"
+
 namespace net {
 
 namespace {
@@ -25,18 +27,6 @@ bool Count(const json& j, const char* name, uint64_t max, uint64_t& out) {
   if (it == j.end() || !it->is_number_unsigned() || it->get<uint64_t>() > max) return false;
   out = it->get<uint64_t>();
   return true;
-}
-
-std::string RandomHex(size_t bytes) {
-  std::vector<uint8_t> b(bytes);
-  randombytes_buf(b.data(), b.size());
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (uint8_t x : b) {
-    out += kDigits[x >> 4];
-    out += kDigits[x & 15];
-  }
-  return out;
 }
 
 // The first `count` commands of a record, replayed from its set-up.

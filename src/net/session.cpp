@@ -5,22 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "i18n/tr.h"
+#include "net/hex.h"
 
 namespace net {
 
 namespace {
 
 using nlohmann::json;
-
-std::string Hex(const uint8_t* bytes, size_t n) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (size_t i = 0; i < n; ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 15];
-  }
-  return out;
-}
 
 std::string HeadLine(const game::SavedGame& g) {
   game::SavedGame head;

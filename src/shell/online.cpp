@@ -87,8 +87,7 @@ std::unique_ptr<TOnline> TOnline::Host(game::SavedGame game, uint8_t side, const
     return nullptr;
   }
   const std::optional<net::PortMappingSetting> mapping = net::ParsePortMapping(reach.PortMapping);
-  bool discoveryValid = false;
-  const std::optional<net::LanAddress> lan = net::ParseDiscovery(reach.Discovery, &discoveryValid);
+  const std::optional<net::LanAddress> lan = net::ParseDiscovery(reach.Discovery);
   // A loopback address is listened on alone; any other (this machine's, or
   // the router's public one) on every interface, as it may not be ours.
   const uint32_t local = named->Auto ? LocalAddress() : named->Host;
@@ -101,8 +100,9 @@ std::unique_ptr<TOnline> TOnline::Host(game::SavedGame game, uint8_t side, const
     error = i18n::Format(Tr("Port %d could not be opened: is another game hosting there?"), int(reach.Port));
     return nullptr;
   }
+  const uint16_t listening = transport->Port();
   invite.Host = local;
-  invite.Port = named->Port ? named->Port : transport->Port();
+  invite.Port = named->Port ? named->Port : listening;
   std::unique_ptr<TOnline> online(new TOnline());
   online->host_ = true;
   online->state_ = State::Waiting;
@@ -121,11 +121,9 @@ std::unique_ptr<TOnline> TOnline::Host(game::SavedGame game, uint8_t side, const
   if (mapping && mapping->How != net::PortMappingSetting::Kind::Off) {
     // The router is asked off the frame; the code changes when it answers.
     online->mapping_ = mapping;
-    const uint16_t port = online->transport_
-                              ? static_cast<net::DirectTransport*>(online->transport_.get())->Port()
-                              : reach.Port;
-    online->asking_ = std::async(
-        std::launch::async, [setting = *mapping, local, port] { return net::MapPort(setting, local, port); });
+    online->asking_ = std::async(std::launch::async, [setting = *mapping, local, listening] {
+      return net::MapPort(setting, local, listening);
+    });
   }
   return online;
 }

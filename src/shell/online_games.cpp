@@ -11,6 +11,7 @@
 
 #include "map/level_io.h"
 #include "net/broker_game.h"
+#include "net/hex.h"
 #include "net/invite.h"
 #include "net/session.h"
 #include "shell/online.h"
@@ -49,14 +50,7 @@ std::string DeviceId() {
   while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
   if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
   if (sodium_init() < 0) return "unknown-device";
-  uint8_t bytes[16];
-  randombytes_buf(bytes, sizeof bytes);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  id.clear();
-  for (uint8_t b : bytes) {
-    id += kDigits[b >> 4];
-    id += kDigits[b & 15];
-  }
+  id = net::RandomHex(16);
   WriteText(path, id + "\n");
   return id;
 }

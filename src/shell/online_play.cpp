@@ -4,13 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <span>
 
 #include "map/level_io.h"
+#include "net/hex.h"
 #include "net/session.h"
 #include "shell/form.h"
 #include "shell/online_games.h"
@@ -49,23 +49,13 @@ std::string KeyFile(const game::SavedGame& game) {
 std::optional<net::Secret> ReadKey(const std::string& path) {
   std::ifstream in(path);
   std::string hex;
-  if (!(in >> hex) || hex.size() != 2 * net::kSecretBytes) return std::nullopt;
   net::Secret key{};
-  for (size_t i = 0; i < key.size(); ++i) {
-    const auto [end, ec] = std::from_chars(hex.data() + 2 * i, hex.data() + 2 * i + 2, key[i], 16);
-    if (ec != std::errc() || end != hex.data() + 2 * i + 2) return std::nullopt;
-  }
+  if (!(in >> hex) || !net::FromHex(hex, key)) return std::nullopt;
   return key;
 }
 
 bool WriteKey(const std::string& path, const net::Secret& key) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (uint8_t b : key) {
-    hex += kDigits[b >> 4];
-    hex += kDigits[b & 15];
-  }
-  hex += '\n';
+  const std::string hex = net::Hex(key.data(), key.size()) + '\n';
   const std::string temporary = path + ".new";
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;

@@ -10,7 +10,6 @@ clear; a game that waits while each side is away in turn.
 Usage: broker_games_test.py SCRIPT_DRIVER GAME_DIR
 Every process is bounded in time and the broker is always killed; the
 scratch folder is removed on success."""
-import glob
 import json
 import os
 import shutil
@@ -22,8 +21,9 @@ import tempfile
 import time
 import unittest
 
-DRIVER, GAME_DIR = sys.argv[1], sys.argv[2]
-SCRATCH = tempfile.mkdtemp(prefix="kessarine-broker-")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from online_support import DRIVER, GAME_DIR, SCRATCH, boxes, finish as finish_within, main, saves  # noqa: E402
+
 GAME_SECONDS = 180
 CONNECTED = "await connected 15000\n"
 END = "await over 150000\nshow Online CurrentPlayer\n"
@@ -118,23 +118,7 @@ def host(env, level, rest):
 
 
 def finish(p, seconds=GAME_SECONDS):
-    if p.stdin and p.stdin.closed:
-        p.stdin = None
-    try:
-        out, err = p.communicate(timeout=seconds)
-    except subprocess.TimeoutExpired:
-        p.kill()
-        out, err = p.communicate()
-        return -9, [json.loads(l) for l in out.splitlines() if l.strip()], err
-    return p.returncode, [json.loads(l) for l in out.splitlines() if l.strip()], err
-
-
-def saves(root):
-    return sorted(glob.glob(os.path.join(root, "data", "brovak-kessarine", "saves", "online-*.kgs")))
-
-
-def boxes(out):
-    return [o["box"]["text"] for o in out if "box" in o]
+    return finish_within(p, seconds)
 
 
 class BrokerGames(unittest.TestCase):
@@ -327,9 +311,4 @@ class BrokerGames(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    result = unittest.main(argv=sys.argv[:1], verbosity=2, exit=False).result
-    if result.wasSuccessful():
-        shutil.rmtree(SCRATCH, ignore_errors=True)
-    else:
-        print(f"scratch folder kept: {SCRATCH}")
-    sys.exit(0 if result.wasSuccessful() else 1)
+    main(unittest)

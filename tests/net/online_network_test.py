@@ -20,6 +20,7 @@ import sys
 import threading
 import time
 import unittest
+from types import SimpleNamespace
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lossy_proxy import LossyProxy  # noqa: E402
@@ -47,14 +48,41 @@ def wait_lines(root, lines, seconds=60):
         time.sleep(0.05)
 
 
+def guest(env, code):
+    """A guest that joins and plays its seat to the game's end."""
+    g = start(env)
+    g.stdin.write(f"join {code}\n" + BEGIN + END)
+    g.stdin.close()
+    return g
+
+
 class Faults(unittest.TestCase):
-    def same_end(self, h, g, h_root, g_root, seconds=180):
-        g_rc, g_out, g_err = finish(g, seconds)
-        h_rc, h_out, h_err = finish(h, seconds)
+    def duel(self, name, port, host_online=""):
+        """A host and a guest, a computer on each one's seat, playing level `name`;
+        whatever still runs when the test ends is killed and its errors shown."""
+        h_root, h_env = home("host", *COMPUTERS[0], online=host_online)
+        g_root, g_env = home("guest", *COMPUTERS[1])
+        h, code = host(h_env, level(name), BEGIN + END, port)
+        d = SimpleNamespace(h=h, g=guest(g_env, code), h_root=h_root, g_root=g_root, h_env=h_env, g_env=g_env,
+                            code=code)
+
+        def stop_left_over():
+            for p in (d.h, d.g):
+                if p.poll() is None:
+                    p.kill()
+                    _, _, err = finish(p, 10)
+                    print(f"killed a process left running; its errors: {err[-2000:]}", file=sys.stderr)
+
+        self.addCleanup(stop_left_over)
+        return d
+
+    def same_end(self, d, seconds=180):
+        g_rc, g_out, g_err = finish(d.g, seconds)
+        h_rc, h_out, h_err = finish(d.h, seconds)
         self.assertEqual((h_rc, g_rc), (0, 0), f"{h_out} {h_err[-2000:]} / {g_out} {g_err[-2000:]}")
         h_box, g_box = boxes(h_out), boxes(g_out)
         self.assertTrue(h_box and h_box[-1] == g_box[-1], (h_box, g_box))
-        h_saves, g_saves = saves(h_root), saves(g_root)
+        h_saves, g_saves = saves(d.h_root), saves(d.g_root)
         self.assertEqual((len(h_saves), len(g_saves)), (1, 1))
         with open(h_saves[0], "rb") as a, open(g_saves[0], "rb") as b:
             self.assertEqual(a.read(), b.read(), "the saved games differ")
@@ -66,13 +94,8 @@ class Faults(unittest.TestCase):
                 proxy = LossyProxy(port, loss=0.1, delay=0.2, jitter=0.05, duplicate=0.02, seed=seed)
                 try:
                     # The code names the proxy, as it would a router's forwarded port.
-                    h_root, h_env = home("host", *COMPUTERS[0], online=f"address = 127.0.0.1:{proxy.port}\n")
-                    g_root, g_env = home("guest", *COMPUTERS[1])
-                    h, code = host(h_env, level(f"Level{n}.gjl"), BEGIN + END, port)
-                    g = start(g_env)
-                    g.stdin.write(f"join {code}\n" + BEGIN + END)
-                    g.stdin.close()
-                    self.same_end(h, g, h_root, g_root, 300)
+                    d = self.duel(f"Level{n}.gjl", port, f"address = 127.0.0.1:{proxy.port}\n")
+                    self.same_end(d, 300)
                     self.assertGreater(proxy.counts["lost"], 0)
                 finally:
                     proxy.stop()
@@ -82,43 +105,30 @@ class Faults(unittest.TestCase):
         for killed in ("guest", "host"):
             with self.subTest(killed=killed):
                 port = free_port()
-                h_root, h_env = home("host", *COMPUTERS[0])
-                g_root, g_env = home("guest", *COMPUTERS[1])
-                h, code = host(h_env, level("Level5.gjl"), BEGIN + END, port)
-                g = start(g_env)
-                g.stdin.write(f"join {code}\n" + BEGIN + END)
-                g.stdin.close()
-                victim = g if killed == "guest" else h
+                d = self.duel("Level5.gjl", port)
+                victim, victim_root = (d.g, d.g_root) if killed == "guest" else (d.h, d.h_root)
                 # At a random moment of the game, between two of its commands or inside a turn.
-                wait_lines(g_root if killed == "guest" else h_root, rng.randint(20, 60))
+                wait_lines(victim_root, rng.randint(20, 60))
                 victim.send_signal(signal.SIGKILL)
                 finish(victim, 10)
-                self.assertTrue(saves(g_root if killed == "guest" else h_root), "nothing kept before the kill")
+                self.assertTrue(saves(victim_root), "nothing kept before the kill")
                 time.sleep(rng.uniform(0.5, 3.0))
                 if killed == "guest":
-                    g = start(g_env)
-                    g.stdin.write(f"join {code}\n" + BEGIN + END)
-                    g.stdin.close()
+                    d.g = guest(d.g_env, d.code)
                 else:
                     # The host's own file, hosted again: the same code, and the
                     # guest that kept trying comes back by itself.
-                    h, again = host(h_env, saves(h_root)[0], BEGIN + END, port)
-                    self.assertEqual(again, code)
-                self.same_end(h, g, h_root, g_root)
+                    d.h, again = host(d.h_env, saves(d.h_root)[0], BEGIN + END, port)
+                    self.assertEqual(again, d.code)
+                self.same_end(d)
 
     def test_a_side_stopped_past_the_time_out(self):
-        port = free_port()
-        h_root, h_env = home("host", *COMPUTERS[0])
-        g_root, g_env = home("guest", *COMPUTERS[1])
-        h, code = host(h_env, level("Level5.gjl"), BEGIN + END, port)
-        g = start(g_env)
-        g.stdin.write(f"join {code}\n" + BEGIN + END)
-        g.stdin.close()
-        wait_lines(h_root, 30)
-        h.send_signal(signal.SIGSTOP)
+        d = self.duel("Level5.gjl", free_port())
+        wait_lines(d.h_root, 30)
+        d.h.send_signal(signal.SIGSTOP)
         time.sleep(12)  # the guest's time-out is 5 s: it sees the loss and keeps trying
-        h.send_signal(signal.SIGCONT)
-        self.same_end(h, g, h_root, g_root)
+        d.h.send_signal(signal.SIGCONT)
+        self.same_end(d)
 
 
 class LocalNetwork(unittest.TestCase):
