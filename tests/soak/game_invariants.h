@@ -81,7 +81,7 @@ inline Snapshot Take(const TForm1& form) {
 // press, a key, a wait, with any boxes and dialogs it opened).
 inline std::string Check(const Snapshot& before, const Snapshot& after) {
   std::ostringstream m;
-  // The Parts' four screens, the options screen and "Play online".
+  // The menu, tutorial, credits and map, the options screen and "Play online".
   if (after.screenMode < 1 || after.screenMode > std::max(options::kScreenMode, online::kScreenMode)) {
     m << "ScreenMode is " << int(after.screenMode);
     return m.str();
