@@ -61,11 +61,13 @@ DirectTransport::~DirectTransport() {
   if (partner_) {
     // The last messages (the last turn, a bye) must arrive: a gentle
     // disconnect sends what is queued first and ends when the other side has
-    // it all. On a slow, lossy link that takes a few round trips; waited for
-    // 1.5 s at most, so leaving never hangs on a peer that is gone.
+    // it all. On a slow, lossy link that takes a few round trips, each lost
+    // packet costing a retransmission time-out; waited for 5 s at most. A
+    // peer that is gone was dropped already (no partner), so this waits only
+    // on one that is there but slow.
     enet_peer_disconnect_later(partner_, 0);
     ENetEvent ev;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 500; ++i) {
       const int rc = enet_host_service(enet_, &ev, 10);
       if (rc < 0) break;
       if (rc == 0) continue;
