@@ -74,6 +74,9 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     s.OnlineDiscovery = valid ? std::string(word) : defaults.OnlineDiscovery;
   } else if (sec == "online" && key == "port_mapping") {
     s.OnlinePortMapping = net::ParsePortMapping(word) ? std::string(word) : defaults.OnlinePortMapping;
+  } else if (sec == "online" && (key == "broker" || key == "user" || key == "password" || key == "ca") &&
+             std::string_view(value).find_first_of("\r\n") != std::string_view::npos) {
+    // A value continued on an indented line would not be written back as it was read.
   } else if (sec == "online" && key == "broker") {
     s.Broker = word;
   } else if (sec == "online" && key == "user") {
