@@ -103,6 +103,10 @@ std::string BrokerKeys::ClaimTopic(int side) const {
   return base_ + "/c/" + Hidden("claim", std::to_string(side));
 }
 
+std::string BrokerKeys::EndTopic(int side) const {
+  return base_ + "/e/" + Hidden("end", std::to_string(side));
+}
+
 std::string BrokerKeys::TurnTopic(uint64_t from, std::string_view device) const {
   return base_ + "/t/" + Hidden("turn", std::to_string(from) + "/" + std::string(device));
 }

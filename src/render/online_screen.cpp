@@ -206,6 +206,8 @@ void TForm1::DrawOnlineStatus() {
         if (Online->OnBroker() && Online->IsHost())
           lines.push_back(i18n::Format(Tr("Code: %s"), Online->Code().c_str()));
       }
+      // A broker game goes on while the broker is out of reach: said plainly.
+      for (std::string& line : BrokerNotice(*Online)) lines.push_back(std::move(line));
       break;
   }
   if (lines.empty()) return;
