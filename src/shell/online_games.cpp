@@ -159,7 +159,13 @@ void RememberOnlineGame(const TOnline& online) {
 
 std::vector<std::string> BrokerNotice(const TOnline& online) {
   const net::BrokerGame* broker = online.Broker();
-  if (!broker || !online.Playing() || broker->Connected()) return {};
+  if (!broker || broker->Connected()) return {};
+  // Not yet in the game: why connecting takes so long (the link's own words).
+  if (online.Now() == TOnline::State::Connecting) {
+    if (online.Text().empty()) return {};
+    return {online.Text()};
+  }
+  if (!online.Playing()) return {};
   std::vector<std::string> lines{Tr("The broker cannot be reached: the game goes on here.")};
   // What this side played is in its saved game and goes out when the broker is back.
   if (online.Stored() < online.Session().CommandCount())

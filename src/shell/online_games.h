@@ -47,7 +47,8 @@ std::vector<TOnlineGameEntry> FetchOnlineGames(const TSettings& settings, int ti
 std::string OnlineGameJson(const TOnlineGameEntry& entry);
 
 // While a broker game is played and the broker is out of reach: the plain
-// message the game shows over the map (translated), else nothing.
+// message the game shows over the map (translated); while connecting to a
+// broker out of reach, why; else nothing.
 std::vector<std::string> BrokerNotice(const TOnline& online);
 
 // The same without waiting, for the menu: started once, polled each frame.

@@ -1,5 +1,7 @@
 // The options screen and the keys that work everywhere: every choice is
 // applied at once and kept in the settings file, read again at the next start.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -161,6 +163,9 @@ TEST_F(OptionsTest, TheBrokerPanelKeepsWhatIsTypedAndRefusesWhatWouldNotWork) {
   want.BrokerPassword = "s3cret pas";
   EXPECT_EQ(Stored(), want);
   EXPECT_EQ(Output().find("s3cret"), std::string::npos);
+  struct stat file {};
+  ASSERT_EQ(stat(paths::SettingsFile().c_str(), &file), 0);
+  EXPECT_EQ(file.st_mode & 0777, 0600u) << "the password is this user's alone";
   EXPECT_EQ(broker_options::Masked("pä s"), "****");
 
   // Refused: the reason shows, the field takes the focus, nothing is kept.
