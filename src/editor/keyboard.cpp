@@ -2,6 +2,7 @@
 
 #include "map/level_checks.h"
 #include "map/level_generator.h"
+#include "shell/broker_options.h"
 #include "shell/form.h"
 #include "toolkit/platform.h"
 
@@ -14,6 +15,10 @@ constexpr uint16_t kKeyF5 = tk::vk::F1 + 4;
 void TForm1::FormKeyDown(uint16_t& Key, tk::ShiftState Shift) {
   Advice.clear();  // advice shows until the next click or key
   EndMotion();
+  if (Game.ScreenMode == options::kScreenMode && Options.Broker.Open) {
+    broker_options::Key(*this, Key, Shift);
+    return;
+  }
   if (Game.ScreenMode == options::kScreenMode) {
     OptionsKey(Key);
     // Back on the menu by key, the gear keeps the focus.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "shell/broker_options.h"
 #include "shell/form.h"
 #include "shell/paths.h"
 
@@ -8,6 +9,7 @@ void TForm1::OpenOptions() {
   Options.Row = 0;
   Options.GearHover = false;
   Options.PointerX = Options.PointerY = -1;
+  Options.Broker = {};
   Game.ScreenMode = options::kScreenMode;
 }
 
@@ -66,14 +68,26 @@ void TForm1::ChangeOption(int row, int step) {
 void TForm1::OptionsMouseMove(int X, int Y) {
   Options.PointerX = X;
   Options.PointerY = Y;
+  if (Options.Broker.Open) return;
   for (int row = 0; row < options::kRowCount; ++row) {
     if (options::RowRect(row, ScreenWidth(), ScreenHeight()).Contains(X, Y)) Options.Row = row;
   }
+  if (broker_options::ButtonRect(ScreenWidth(), ScreenHeight()).Contains(X, Y))
+    Options.Row = options::kRowCount;
 }
 
 void TForm1::OptionsMouseDown(tk::MouseButton Button) {
   // Like every press of the game, it acts where the pointer was last seen.
   const int x = Options.PointerX, y = Options.PointerY;
+  if (Options.Broker.Open) {
+    broker_options::MouseDown(*this, Button, x, y);
+    return;
+  }
+  if (Button == tk::MouseButton::Left &&
+      broker_options::ButtonRect(ScreenWidth(), ScreenHeight()).Contains(x, y)) {
+    broker_options::Open(*this);
+    return;
+  }
   for (int row = 0; row < options::kRowCount; ++row) {
     const tk::Rect r = options::RowRect(row, ScreenWidth(), ScreenHeight());
     if (!r.Contains(x, y)) continue;
@@ -85,6 +99,22 @@ void TForm1::OptionsMouseDown(tk::MouseButton Button) {
 }
 
 void TForm1::OptionsKey(uint16_t Key) {
+  // "Broker..." stands right of Back, outside the rows' round: Right from
+  // Back reaches it, Left goes back, Up and Down go on as from Back.
+  if (Options.Row == options::kRowCount) {
+    if (Key == tk::vk::Return || Key == tk::vk::Space) {
+      broker_options::Open(*this);
+      return;
+    }
+    if (Key == tk::vk::Left) {
+      Options.Row = options::kBack;
+      return;
+    }
+    if (Key == tk::vk::Up || Key == tk::vk::Down) Options.Row = options::kBack;
+  } else if (Options.Row == options::kBack && Key == tk::vk::Right) {
+    Options.Row = options::kRowCount;
+    return;
+  }
   switch (Key) {
     case tk::vk::Escape:
       BackToMenue();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "i18n/tr.h"
 #include "net/hex.h"
 
 namespace net {
@@ -50,6 +51,11 @@ std::optional<BrokerAddress> ParseBrokerUrl(std::string_view url, std::string& e
     return std::nullopt;
   }
   if (!url.empty() && url.back() == '/') url.remove_suffix(1);
+  // The address is shown and said in messages; a password in it would be too.
+  if (url.find('@') != std::string_view::npos) {
+    error = N_("The user and the password go in their own settings, not in the broker's address.");
+    return std::nullopt;
+  }
   const size_t colon = url.rfind(':');
   if (colon != std::string_view::npos && url.find(']') == std::string_view::npos) {
     int port = 0;
@@ -101,6 +107,10 @@ std::string BrokerKeys::Hidden(std::string_view label, std::string_view data) co
 
 std::string BrokerKeys::ClaimTopic(int side) const {
   return base_ + "/c/" + Hidden("claim", std::to_string(side));
+}
+
+std::string BrokerKeys::EndTopic(int side) const {
+  return base_ + "/e/" + Hidden("end", std::to_string(side));
 }
 
 std::string BrokerKeys::TurnTopic(uint64_t from, std::string_view device) const {

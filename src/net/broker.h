@@ -55,6 +55,8 @@ class BrokerKeys {
   std::string GameTopic() const { return base_ + "/g"; }
   std::string ClaimTopic(int side) const;
   std::string TurnTopic(uint64_t from, std::string_view device) const;
+  // A side saying it has seen the finished game's result.
+  std::string EndTopic(int side) const;
   std::string SyncTopic(std::string_view token) const { return base_ + "/s/" + std::string(token); }
   // Encrypted and authenticated with the game's key, bound to its topic so a
   // message cannot be moved to another one.

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -131,7 +132,15 @@ std::vector<BrokerGame::Update> BrokerGame::Poll() {
 }
 
 void BrokerGame::Receive(const std::string& topic, const Bytes& payload, std::vector<Update>& out) {
-  if (payload.empty() || payload.size() > kMaxMessage + 64 || !topic.starts_with(keys_.Base() + "/")) return;
+  if (payload.empty()) {
+    // A retained message cleared (a finished game going): a claim or an end marker gone.
+    for (int side = 1; side <= 2; ++side) {
+      if (topic == keys_.ClaimTopic(side)) claims_[side].clear();
+      if (topic == keys_.EndTopic(side)) ends_[side].clear();
+    }
+    return;
+  }
+  if (payload.size() > kMaxMessage + 64 || !topic.starts_with(keys_.Base() + "/")) return;
   const std::optional<std::string> plain = keys_.Open(topic, payload);
   if (!plain) {
     out.push_back({Update::Kind::Refused, {}, "a message not sealed with the game's key was dropped"});
@@ -170,6 +179,11 @@ void BrokerGame::Receive(const std::string& topic, const Bytes& payload, std::ve
       // seat, and says so again so the stored claim is the first one.
       PublishClaim(int(side));
     }
+  } else if (type == "end") {
+    uint64_t side = 0;
+    const std::string device = Text(j, "device");
+    if (Count(j, "side", 2, side) && side != 0 && !device.empty() && topic == keys_.EndTopic(int(side)))
+      ends_[side] = device;
   } else if (type == "turn") {
     uint64_t from = 0, player = 0;
     const std::string device = Text(j, "device");
@@ -242,8 +256,73 @@ void BrokerGame::PublishPending() {
   publishedUpTo_ = from;
 }
 
+int BrokerGame::OurSide() const {
+  if (config_.Device.empty()) return 0;
+  for (int side = 1; side <= 2; ++side)
+    if (claims_[side] == config_.Device || ends_[side] == config_.Device) return side;
+  return 0;
+}
+
+bool BrokerGame::Over() const {
+  return session_ && session_->Match().Over && logCount_ >= session_->CommandCount();
+}
+
+bool BrokerGame::EndSaid() const {
+  if (side_ == 0 || viewer_ || look_) return true;
+  return !Over() || ends_[side_] == config_.Device || ownCleared_;
+}
+
+void BrokerGame::Tidy() {
+  if (!synced_ || failed_ || viewer_ || (look_ && !tidy_)) return;
+  const int me = side_ ? side_ : OurSide();
+  const std::string& device = config_.Device;
+  auto clear = [this](const std::string& topic) { link_->Publish(topic, {}, true); };
+  auto ours = [&](const auto& place) { return place.second.count(device) != 0; };
+  if (me == 0) {
+    // Neither our claim nor our end marker is there: what is left of ours is cleared.
+    if (tidy_ && std::none_of(turns_.begin(), turns_.end(), ours)) tidied_ = true;
+    return;
+  }
+  const int other = 3 - me;
+  // The result is known here (a game opened to be tidied was seen over here
+  // before): said once, retained; it counts when it comes back stored.
+  if (!endSent_ && ends_[me] != device && claims_[me] == device && (tidy_ || Over())) {
+    json j;
+    j["type"] = "end";
+    j["side"] = me;
+    j["device"] = device;
+    const std::string topic = keys_.EndTopic(me);
+    link_->Publish(topic, keys_.Seal(topic, Dump(j)), true);
+    endSent_ = true;
+  }
+  // Both sides have the result: what this side stored goes.
+  if (!ownCleared_ && ends_[me] == device && (!ends_[other].empty() || claims_[other].empty())) {
+    for (auto place = turns_.begin(); place != turns_.end(); ++place) {
+      if (!ours(*place)) continue;
+      clear(keys_.TurnTopic(place->first, device));
+      place->second.erase(device);
+    }
+    if (claims_[me] == device) clear(keys_.ClaimTopic(me));
+    claims_[me].clear();
+    if (gameText_ && me == 3 - guestSide_) clear(keys_.GameTopic());
+    ownCleared_ = true;
+  }
+  // The other side cleared its part, which it does only after seeing our
+  // end marker: that goes last.
+  if (ownCleared_ && ends_[me] == device && claims_[other].empty()) {
+    clear(keys_.EndTopic(me));
+    ends_[me].clear();
+  }
+  tidied_ = ownCleared_ && ends_[me].empty();
+}
+
 void BrokerGame::Resolve(std::vector<Update>& out) {
   if (!synced_ || failed_) return;
+  CatchUp(out);
+  Tidy();
+}
+
+void BrokerGame::CatchUp(std::vector<Update>& out) {
   if (!gameText_) {
     if (create_ && !gamePublished_) {
       json j;
@@ -254,7 +333,7 @@ void BrokerGame::Resolve(std::vector<Update>& out) {
       link_->Publish(keys_.GameTopic(), keys_.Seal(keys_.GameTopic(), Dump(j)), true);
       PublishClaim(hostSide_);
       claimSent_ = gamePublished_ = true;
-    } else if (!create_) {
+    } else if (!create_ && !tidy_) {
       failed_ = true;
       out.push_back({Update::Kind::Failed, {}, kNoGame});
     }

@@ -7,6 +7,13 @@
 // match after it before it counts, and a player's turns count only from the
 // device that holds the seat. Everything is sealed with keys from the secret.
 //
+// A finished game is cleared from the broker without either side losing its
+// result: each side that has the result says so with a retained end marker;
+// a side clears its claim and turns (the host's side the game too) once the
+// other side's end marker is there, or its claim is gone (which it clears
+// only after seeing ours); and its own end marker once the other's claim is
+// gone. So every message of the game goes, whichever side comes back when.
+//
 // Catching up: after subscribing, a marker published to ourselves comes back
 // behind every retained message, so when it is seen the whole stored game is
 // known; only then does this side publish anything. A turn this side played
@@ -67,6 +74,15 @@ class BrokerGame {
   size_t Stored() const { return logCount_; }
   // Turns sent that the broker has not acknowledged.
   size_t Unacked() const { return link_ ? link_->Unacked() : 0; }
+  // A game whose result was seen here, opened to be cleared from the broker:
+  // it says so (the end marker) and clears what is this side's, nothing else.
+  // Set before the first Poll, on a game joined to look.
+  void TidyOnly() { tidy_ = true; }
+  // The finished game's result is known here and said on the broker (or
+  // this side's part is cleared already); true for a game not over.
+  bool EndSaid() const;
+  // Nothing of this side is left on the broker (a finished game, cleared).
+  bool Tidied() const { return tidied_ && Unacked() == 0; }
   bool Viewer() const { return viewer_; }             // a second device of a seat: may only look
   int64_t LastMoveTime() const { return lastTime_; }  // seconds since 1970 of the newest turn, or 0
   const BrokerKeys& Keys() const { return keys_; }
@@ -81,9 +97,13 @@ class BrokerGame {
   BrokerGame(const Secret& secret) : keys_(secret) {}
   void Receive(const std::string& topic, const Bytes& payload, std::vector<Update>& out);
   void Resolve(std::vector<Update>& out);
+  void CatchUp(std::vector<Update>& out);
   void PublishTurn(size_t from, size_t to);
   void PublishClaim(int side);
   void PublishPending();
+  void Tidy();
+  int OurSide() const;  // by our claim or end marker, 0 when neither is on the broker
+  bool Over() const;    // the record is over and the broker holds all of it
   std::string TurnPlain(size_t from, size_t to, const game::Match& after) const;
 
   BrokerConfig config_;
@@ -99,7 +119,9 @@ class BrokerGame {
   bool down_ = false, readySent_ = false;
   std::optional<std::string> gameText_;  // the stored game's saved-game text
   uint8_t guestSide_ = 2;
-  std::array<std::string, 3> claims_;                            // [side]: the device holding it
+  std::array<std::string, 3> claims_;  // [side]: the device holding it
+  std::array<std::string, 3> ends_;    // [side]: the device that saw the end
+  bool tidy_ = false, endSent_ = false, ownCleared_ = false, endCleared_ = false, tidied_ = false;
   std::map<uint64_t, std::map<std::string, StoredTurn>> turns_;  // [from][device]
   std::unique_ptr<Session> session_;
   uint8_t side_ = 0;

@@ -109,6 +109,8 @@ void TForm1::DrawOnlineScreen() {
   const tk::Rect status = online::StatusRect(W, H);
   std::string text = OnlineView.Status;
   if (Online && !Online->IsHost() && Online->Now() == TOnline::State::Ended) text = Tr(Online->Text());
+  if (Online && !Online->IsHost() && Online->Now() == TOnline::State::Connecting)
+    for (const std::string& line : BrokerNotice(*Online)) text = line;  // the broker out of reach
   if (!text.empty()) tk::style::Text(canvas, status.Left + 20, status.Top + 16, text, tk::style::kSmall + 4);
 
   const tk::Rect back = online::RowRect(online::kBack, W, H);
@@ -191,6 +193,7 @@ void TForm1::DrawOnlineStatus() {
       lines = {Tr("Connecting...")};
       if (Online->OnBroker() && Online->IsHost())
         lines.push_back(i18n::Format(Tr("Code: %s"), Online->Code().c_str()));
+      for (std::string& line : BrokerNotice(*Online)) lines.push_back(std::move(line));
       break;
     case TOnline::State::Lost:
       lines = {i18n::Format(Tr("Connection lost, trying again... (%d)"), int(Online->Attempts())),
@@ -206,6 +209,8 @@ void TForm1::DrawOnlineStatus() {
         if (Online->OnBroker() && Online->IsHost())
           lines.push_back(i18n::Format(Tr("Code: %s"), Online->Code().c_str()));
       }
+      // A broker game goes on while the broker is out of reach: said plainly.
+      for (std::string& line : BrokerNotice(*Online)) lines.push_back(std::move(line));
       break;
   }
   if (lines.empty()) return;

@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "shell/broker_options.h"
 #include "shell/form.h"
 #include "toolkit/ui_style.h"
 
@@ -112,10 +113,13 @@ void TForm1::DrawOptions() {
   }
   tk::style::Button(canvas, options::RowRect(options::kBack, W, H), Tr("Back"),
                     Options.Row == options::kBack);
+  tk::style::Button(canvas, broker_options::ButtonRect(W, H), Tr("Broker..."),
+                    Options.Row == options::kRowCount);
 
   // Under the title: Back took the hint's place below the panel when the language row came.
   const char* hint = Tr("Arrow keys or clicks change a row. F11 full screen, M sound, Esc back.");
   canvas.Font.Size = tk::style::kSmall;
   tk::style::Text(canvas, CentredTextLeft(canvas, hint, W / 2, tk::style::kSmall), 122, hint,
                   tk::style::kSmall, tk::clBlack);
+  if (Options.Broker.Open) broker_options::Draw(*this);
 }

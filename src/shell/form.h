@@ -391,6 +391,8 @@ class TForm1 : public tk::Form {
     FormKeyDown(key, s);
   }
   void OnMouseUp(tk::MouseButton b, tk::ShiftState s, int x, int y) override { FormMouseUp(b, s, x, y); }
+  // Typed text: only the broker's fields on the options screen take it (input/broker_options.cpp).
+  void OnTextInput(const std::string& text) override;
 
   // The level editor beyond painting one cell a press (editor/).
   TEditHistory History;

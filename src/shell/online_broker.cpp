@@ -26,7 +26,9 @@ bool TOnline::Flush(int ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < until) {
     PollBroker();
-    if (broker_->Stored() >= broker_->Record().CommandCount() && broker_->Unacked() == 0) return true;
+    if (broker_->Stored() >= broker_->Record().CommandCount() && broker_->EndSaid() &&
+        broker_->Unacked() == 0)
+      return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;

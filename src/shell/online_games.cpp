@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "i18n/tr.h"
 #include "map/level_io.h"
 #include "net/broker_game.h"
 #include "net/hex.h"
@@ -55,6 +56,8 @@ std::string DeviceId() {
   return id;
 }
 
+std::vector<TOnlineGameEntry> LoadAll();
+
 void SaveList(const std::vector<TOnlineGameEntry>& list) {
   json all = json::array();
   for (const TOnlineGameEntry& e : list) {
@@ -66,7 +69,8 @@ void SaveList(const std::vector<TOnlineGameEntry>& list) {
                    {"your_turn", e.YourTurn},
                    {"over", e.Over},
                    {"last_move", e.LastMove},
-                   {"commands", e.Commands}});
+                   {"commands", e.Commands},
+                   {"seen", e.Seen}});
   }
   if (!WriteText(ListFile(), all.dump(1) + "\n"))
     std::fprintf(stderr, "kessarine: the list of online games could not be written\n");
@@ -105,6 +109,14 @@ net::BrokerConfig BrokerFromSettings(const TSettings& settings) {
 }
 
 std::vector<TOnlineGameEntry> LoadOnlineGames() {
+  std::vector<TOnlineGameEntry> list = LoadAll();
+  std::erase_if(list, [](const TOnlineGameEntry& e) { return e.Seen; });
+  return list;
+}
+
+namespace {
+
+std::vector<TOnlineGameEntry> LoadAll() {
   std::vector<TOnlineGameEntry> list;
   const json all = json::parse(ReadText(ListFile()), nullptr, false);
   if (!all.is_array()) return list;
@@ -120,15 +132,18 @@ std::vector<TOnlineGameEntry> LoadOnlineGames() {
     e.Over = j.value("over", false);
     e.LastMove = j.value("last_move", int64_t(0));
     e.Commands = j.value("commands", size_t(0));
+    e.Seen = j.value("seen", false);
     list.push_back(std::move(e));
   }
   return list;
 }
 
+}  // namespace
+
 void RememberOnlineGame(const TOnline& online) {
   const net::BrokerGame* broker = online.Broker();
   if (!broker || !broker->Ready() || broker->Viewer()) return;
-  std::vector<TOnlineGameEntry> list = LoadOnlineGames();
+  std::vector<TOnlineGameEntry> list = LoadAll();
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.Code == online.Code(); });
   if (it == list.end()) {
     list.push_back({});
@@ -136,9 +151,26 @@ void RememberOnlineGame(const TOnline& online) {
     it->Code = online.Code();
   }
   Describe(*it, online.Session(), online.Side(), broker->LastMoveTime());
-  // A finished game, its result on show here, leaves the list (its saved game stays).
-  if (it->Over) list.erase(it);
+  // A finished game, its result on show here, leaves the list (its saved
+  // game stays); it is kept in the file until it is cleared from the broker.
+  if (it->Over) it->Seen = true;
   SaveList(list);
+}
+
+std::vector<std::string> BrokerNotice(const TOnline& online) {
+  const net::BrokerGame* broker = online.Broker();
+  if (!broker || broker->Connected()) return {};
+  // Not yet in the game: why connecting takes so long (the link's own words).
+  if (online.Now() == TOnline::State::Connecting) {
+    if (online.Text().empty()) return {};
+    return {online.Text()};
+  }
+  if (!online.Playing()) return {};
+  std::vector<std::string> lines{Tr("The broker cannot be reached: the game goes on here.")};
+  // What this side played is in its saved game and goes out when the broker is back.
+  if (online.Stored() < online.Session().CommandCount())
+    lines.push_back(Tr("Your turn is kept and sent when the broker is back."));
+  return lines;
 }
 
 std::string OnlineGameJson(const TOnlineGameEntry& e) {
@@ -163,8 +195,8 @@ struct TOnlineWatch::Look {
 TOnlineWatch::TOnlineWatch(const TSettings& settings) {
   using namespace std::chrono;
   until_ = uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) + 10000;
-  entries_ = LoadOnlineGames();
-  for (const TOnlineGameEntry& e : entries_) yourTurns_ += e.YourTurn;
+  entries_ = LoadAll();
+  for (const TOnlineGameEntry& e : entries_) yourTurns_ += e.YourTurn && !e.Seen;
   if (settings.Broker.empty()) {
     done_ = true;
     return;
@@ -177,7 +209,9 @@ TOnlineWatch::TOnlineWatch(const TSettings& settings) {
     auto look = std::make_unique<Look>();
     look->Index = i;
     look->Game = net::BrokerGame::Join(config, invite.Key, KESSARINE_VERSION, true, error);
-    if (look->Game) looks_.push_back(std::move(look));
+    if (!look->Game) continue;
+    if (entries_[i].Seen) look->Game->TidyOnly();
+    looks_.push_back(std::move(look));
   }
 }
 
@@ -191,11 +225,16 @@ bool TOnlineWatch::Poll() {
     for (const auto& u : look->Game->Poll()) {
       if (u.What == net::BrokerGame::Update::Kind::Failed) look->Done = true;
     }
-    if (look->Game->Ready()) {
-      Describe(entries_[look->Index], look->Game->Record(), look->Game->Side(), look->Game->LastMoveTime());
+    TOnlineGameEntry& entry = entries_[look->Index];
+    if (entry.Seen) {
+      // Cleared as far as the other side allows once caught up and acknowledged.
+      if (look->Game->Tidied()) tidied_.push_back(entry.Code);
+      if (look->Game->Tidied() || (look->Game->Synced() && look->Game->Unacked() == 0)) look->Done = true;
+    } else if (look->Game->Ready()) {
+      Describe(entry, look->Game->Record(), look->Game->Side(), look->Game->LastMoveTime());
       look->Done = true;
-      look->Game.reset();
     }
+    if (look->Done) look->Game.reset();
     all = all && look->Done;
   }
   using namespace std::chrono;
@@ -204,11 +243,15 @@ bool TOnlineWatch::Poll() {
   done_ = true;
   looks_.clear();
   // Kept over the file as it is now: a game added meanwhile stays.
-  std::vector<TOnlineGameEntry> list = LoadOnlineGames();
+  std::vector<TOnlineGameEntry> list = LoadAll();
   for (TOnlineGameEntry& e : list)
     for (const TOnlineGameEntry& fetched : entries_)
-      if (fetched.Code == e.Code && fetched.Commands >= e.Commands) e = fetched;
+      if (fetched.Code == e.Code && fetched.Commands >= e.Commands && !e.Seen) e = fetched;
+  std::erase_if(list, [&](const TOnlineGameEntry& e) {
+    return e.Seen && std::find(tidied_.begin(), tidied_.end(), e.Code) != tidied_.end();
+  });
   SaveList(list);
+  std::erase_if(list, [](const TOnlineGameEntry& e) { return e.Seen; });
   yourTurns_ = 0;
   for (const TOnlineGameEntry& e : list) yourTurns_ += e.YourTurn;
   entries_ = std::move(list);

@@ -23,22 +23,33 @@ struct TOnlineGameEntry {
   bool Over = false;
   int64_t LastMove = 0;  // seconds since 1970, 0: no turn yet
   size_t Commands = 0;
+  // Its result was on show here: the game left the list, and stays in the
+  // file only until it is cleared from the broker.
+  bool Seen = false;
 };
 
 // The broker of the settings, with this installation's device id and its
 // copies of broker games (saves/online-*.kgs).
 net::BrokerConfig BrokerFromSettings(const TSettings& settings);
 
+// The games the list shows (not those whose result was seen here).
 std::vector<TOnlineGameEntry> LoadOnlineGames();
 // Keeps where a broker game stands (after every turn); nothing for a direct one.
 void RememberOnlineGame(const TOnline& online);
 
 // Fetches what happened in every listed game, reading only, and keeps it;
 // at most `timeoutMs` in all (a game that did not answer keeps its entry).
+// A finished game whose result was seen here is cleared from the broker as
+// far as the other side allows, and leaves the file once nothing is left.
 // For the script driver: it waits.
 std::vector<TOnlineGameEntry> FetchOnlineGames(const TSettings& settings, int timeoutMs);
 // "Your turn" / "Their turn" / "Over" and the last move's time, as JSON.
 std::string OnlineGameJson(const TOnlineGameEntry& entry);
+
+// While a broker game is played and the broker is out of reach: the plain
+// message the game shows over the map (translated); while connecting to a
+// broker out of reach, why; else nothing.
+std::vector<std::string> BrokerNotice(const TOnline& online);
 
 // The same without waiting, for the menu: started once, polled each frame.
 class TOnlineWatch {
@@ -55,6 +66,7 @@ class TOnlineWatch {
   struct Look;
   std::vector<std::unique_ptr<Look>> looks_;
   std::vector<TOnlineGameEntry> entries_;
+  std::vector<std::string> tidied_;  // codes of finished games now cleared from the broker
   uint64_t until_ = 0;
   bool done_ = false;
   int yourTurns_ = 0;

@@ -2,6 +2,9 @@
 // plays each side, the window, the music and the sound effects. Its rows, where they are drawn
 // and what the pointer last touched; the settings themselves live in TSettings.
 #pragma once
+#include <array>
+#include <string>
+
 #include "toolkit/types.h"
 
 namespace options {
@@ -42,8 +45,18 @@ inline tk::Rect RightArrow(const tk::Rect& row) {
 
 }  // namespace options
 
+// The broker's settings, edited in a panel over the options screen, which
+// its "Broker..." button opens (input/broker_options.cpp).
+struct TBrokerOptions {
+  bool Open = false;
+  int Row = 0;                        // the field or button with the focus
+  std::array<std::string, 4> Values;  // broker, user, password, ca file, as typed
+  std::string Status;                 // why they were not taken
+};
+
 struct TOptionsView {
-  int Row = 0;  // the chosen row (keyboard focus and pointer)
+  int Row = 0;  // the chosen row (keyboard focus and pointer); kRowCount: the "Broker..." button
   bool GearHover = false;
   int PointerX = -1, PointerY = -1;  // where the pointer was last seen on the options screen
+  TBrokerOptions Broker;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "shell/broker_options.h"
 #include "shell/form.h"
 #include "shell/paths.h"
 
@@ -39,7 +40,8 @@ bool TForm1::ShortcutKey(const tk::Event& key, bool typing) {
     return true;
   }
   // M is a letter like any other while a name or a code is being typed.
-  typing = typing || (Game.ScreenMode == online::kScreenMode && OnlineView.Row == online::kJoin);
+  typing = typing || (Game.ScreenMode == online::kScreenMode && OnlineView.Row == online::kJoin) ||
+           broker_options::Typing(*this);
   if (key.Key == options::kKeyM && !typing && !key.Shift.Ctrl && !key.Shift.Alt) {
     ToggleMute();
     return true;

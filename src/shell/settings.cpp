@@ -1,6 +1,7 @@
 #include "shell/settings.h"
 
 #include <ini.h>
+#include <sys/stat.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -148,6 +149,10 @@ bool SaveSettings(const TSettings& settings, const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0) paths::MakeFolder(path.substr(0, slash));
   const std::string text = FormatSettings(settings);
-  return level::WriteFileAtomically(
-      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  if (!level::WriteFileAtomically(
+          path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
+    return false;
+  // A broker's password in it: the file is this user's alone.
+  if (!settings.BrokerPassword.empty()) chmod(path.c_str(), 0600);
+  return true;
 }

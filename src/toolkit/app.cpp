@@ -167,6 +167,9 @@ void Application::Dispatch(const Event& event) {
       mainForm_->OnKeyDown(key, event.Shift);
       break;
     }
+    case Event::Kind::TextInput:
+      mainForm_->OnTextInput(event.Text);
+      break;
     case Event::Kind::PadButton:
     case Event::Kind::PadAxis:
     case Event::Kind::PadAdded:

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "toolkit/bitmap.h"
@@ -24,6 +25,8 @@ class Form {
   virtual void OnMouseDown(MouseButton, ShiftState, int, int) {}
   virtual void OnMouseUp(MouseButton, ShiftState, int, int) {}
   virtual void OnKeyDown(uint16_t&, ShiftState) {}
+  // Text typed (UTF-8), after its keys' OnKeyDown; for a field that takes it.
+  virtual void OnTextInput(const std::string&) {}
   // A game controller's button, stick, arrival or departure (Event::Kind::Pad...).
   virtual void OnPad(const Event&) {}
   // Whether the keys or a pad lead now: a box then opens with the focus shown on its default button.

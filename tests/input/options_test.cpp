@@ -1,10 +1,13 @@
 // The options screen and the keys that work everywhere: every choice is
 // applied at once and kept in the settings file, read again at the next start.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
 #include "map/level_files.h"
 #include "play_fixture.h"
+#include "shell/broker_options.h"
 #include "shell/paths.h"
 
 namespace {
@@ -129,6 +132,66 @@ TEST_F(OptionsTest, ShortcutsWorkOnEveryScreenButNeverEndATurn) {
   EXPECT_FALSE(Form().Settings.Mute);
   m.Key = kF11;
   EXPECT_TRUE(Form().ShortcutKey(m, true)) << "F11 types nothing";
+}
+
+// The broker's panel: "Broker..." right of Back (by click, or Right from Back
+// and Enter), its fields typed as text, Save checking before it keeps them.
+TEST_F(OptionsTest, TheBrokerPanelKeepsWhatIsTypedAndRefusesWhatWouldNotWork) {
+  Key(options::kKeyO);
+  Key(tk::vk::Up);  // round to Back
+  Key(tk::vk::Down);
+  EXPECT_EQ(Form().Options.Row, options::kPlayer1) << "Down from Back goes round as before";
+  Key(tk::vk::Up);
+  Key(tk::vk::Right);
+  Key(tk::vk::Return);
+  ASSERT_TRUE(Form().Options.Broker.Open);
+  Script("text mqtt://127.0.0.1:1883\n");
+  Key(tk::vk::Return);  // on to the user
+  Script("text ann\n");
+  Key(options::kKeyM);  // a letter while typing, not the sound
+  Key(tk::vk::Down);
+  Script("text s3cret pass\n");
+  Key(tk::vk::Back);
+  Key(tk::vk::Down);
+  Key(tk::vk::Down);  // past the CA file to Save
+  Key(tk::vk::Return);
+  EXPECT_FALSE(Form().Options.Broker.Open);
+  EXPECT_EQ(Game().ScreenMode, options::kScreenMode);
+  TSettings want;
+  want.Broker = "mqtt://127.0.0.1:1883";
+  want.BrokerUser = "ann";
+  want.BrokerPassword = "s3cret pas";
+  EXPECT_EQ(Stored(), want);
+  EXPECT_EQ(Output().find("s3cret"), std::string::npos);
+  struct stat file {};
+  ASSERT_EQ(stat(paths::SettingsFile().c_str(), &file), 0);
+  EXPECT_EQ(file.st_mode & 0777, 0600u) << "the password is this user's alone";
+  EXPECT_EQ(broker_options::Masked("pä s"), "****");
+
+  // Refused: the reason shows, the field takes the focus, nothing is kept.
+  const struct {
+    int Row;
+    std::string Value;
+  } bad[] = {{broker_options::kUrl, "http://127.0.0.1"},
+             {broker_options::kUrl, "mqtt://127.0.0.1:99999"},
+             {broker_options::kCa, "/no/such/ca.pem"},
+             {broker_options::kPassword, " spaced"}};
+  const tk::Rect button = broker_options::ButtonRect(1024, 768),
+                 save = broker_options::RowRect(broker_options::kSave, 1024, 768);
+  for (const auto& b : bad) {
+    ClickAt(button.Left + 5, button.Top + 5);
+    ASSERT_TRUE(Form().Options.Broker.Open);
+    Form().Options.Broker.Values[size_t(b.Row)] = b.Value;
+    ClickAt(save.Left + 5, save.Top + 5);
+    EXPECT_TRUE(Form().Options.Broker.Open) << b.Value;
+    EXPECT_FALSE(Form().Options.Broker.Status.empty()) << b.Value;
+    EXPECT_EQ(Form().Options.Broker.Row, b.Row) << b.Value;
+    EXPECT_EQ(Stored(), want) << b.Value;
+    Key(tk::vk::Escape);  // leaves the panel, not the options
+    EXPECT_FALSE(Form().Options.Broker.Open);
+    EXPECT_EQ(Game().ScreenMode, options::kScreenMode);
+  }
+  EXPECT_EQ(Form().Settings, want);
 }
 
 }  // namespace

@@ -121,6 +121,23 @@ def finish(p, seconds=GAME_SECONDS):
     return finish_within(p, seconds)
 
 
+def end_turns(root):
+    """Ends of turn in the one game kept under `root` (0 before it is kept)."""
+    kept = saves(root)
+    if not kept:
+        return 0
+    with open(kept[0]) as f:
+        return sum('"end turn"' in line for line in f)
+
+
+def wait_until(condition, seconds):
+    for _ in range(int(seconds * 20)):  # bounded
+        if condition():
+            return
+        time.sleep(0.05)
+    raise AssertionError("timed out")
+
+
 class BrokerGames(unittest.TestCase):
     def setUp(self):
         self.broker = Broker(self.id().split(".")[-1])
@@ -185,6 +202,64 @@ class BrokerGames(unittest.TestCase):
         self.broker.start()
         g_res = finish(g)
         self.same_end(h_root, g_root, finish(h), g_res, "broker restarted")
+
+    def test_broker_out_of_reach_while_a_turn_is_played(self):
+        """The broker stops while it is B's turn: B plays on, the game says so
+        plainly and keeps the turn; the broker comes back, B sends it, A gets
+        it, and both keep the same game."""
+        a_root, a_env = home("a", self.broker)
+        b_root, b_env = home("b", self.broker)
+        a, code = host(a_env, "Level1.gjl",
+                       "await turn 15000\nkey 13\nawait stored 10000\nawait turn 90000\nshow Online CurrentPlayer\n")
+        b = start(b_env, f"join {code}\n{CONNECTED}await turn 30000\nawait time 4000\nkey 13\nshow Online\n"
+                         "await stored 60000\nshow Online CurrentPlayer\n")
+        try:
+            wait_until(lambda: end_turns(b_root) >= 1, 30)  # B has A's turn and is about to play
+            self.broker.kill(signal.SIGTERM)
+            wait_until(lambda: end_turns(b_root) >= 2, 30)  # played while the broker was away
+            time.sleep(2)
+            self.broker.start()
+        except BaseException:
+            for p in (a, b):
+                p.kill()
+            raise
+        b_rc, b_out, b_err = finish(b, 90)
+        a_rc, a_out, a_err = finish(a, 90)
+        self.assertEqual((a_rc, b_rc), (0, 0), (a_out, a_err[-2000:], b_out, b_err[-2000:]))
+        away, back = b_out[-2]["Online"], b_out[-1]["Online"]
+        self.assertEqual(away["State"], "playing")
+        self.assertIn("The broker cannot be reached", away["Notice"])
+        self.assertIn("Your turn is kept", away["Notice"])
+        self.assertLess(away["Stored"], away["Commands"])
+        self.assertEqual((back["Notice"], back["Stored"]), ("", back["Commands"]))
+        self.assertEqual((a_out[-1]["Online"]["Commands"], a_out[-1]["CurrentPlayer"]), (back["Commands"], 1))
+        with open(saves(a_root)[0], "rb") as x, open(saves(b_root)[0], "rb") as y:
+            self.assertEqual(x.read(), y.read(), "nothing lost")
+
+    def retained(self):
+        """Every retained message on the broker, as topic lines."""
+        got = subprocess.run(["mosquitto_sub", "-h", "127.0.0.1", "-p", str(self.broker.port), "-t", "#", "-v",
+                              "--retained-only", "-W", "2"], capture_output=True, timeout=10).stdout
+        return [line.split(b" ", 1)[0] for line in got.splitlines() if line.strip()]
+
+    def test_a_finished_game_is_cleared_once_both_saw_the_result(self):
+        """Both sides leave as soon as the game is over, before either may
+        know that the other saw the result: each list fetched afterwards
+        clears what the other side's part allows, until nothing of the game
+        is left on the broker; the saved games stay and the lists are empty."""
+        h_root, h_env, g_root, g_env = self.computers(1)
+        h, code = host(h_env, "Level1.gjl", "box ok\n" + END)
+        g = start(g_env, f"join {code}\n{CONNECTED}box ok\n" + END)
+        g_res = finish(g)
+        self.same_end(h_root, g_root, finish(h), g_res, "Level1")
+        for env in (g_env, h_env, g_env, h_env):  # the worst order takes four
+            rc, out, err = finish(start(env, "online\n"), 30)
+            self.assertEqual((rc, out), (0, []), err)
+        self.assertEqual(self.retained(), [])
+        for root in (h_root, g_root):
+            self.assertEqual(len(saves(root)), 1)
+            with open(os.path.join(root, "data", "brovak-kessarine", "online-games.json")) as f:
+                self.assertEqual(json.load(f), [])
 
     def test_client_killed_and_restarted(self):
         h_root, h_env, g_root, g_env = self.computers(10)

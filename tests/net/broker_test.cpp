@@ -29,6 +29,7 @@ TEST(BrokerUrlTest, ReadsWhatTheSettingsMaySay) {
       {"mqtt://host:12a", false, false, "", 0},
       {"mqtt://host:", false, false, "", 0},
       {"", false, false, "", 0},
+      {"mqtt://ann:s3cret@broker.example:1883", false, false, "", 0},  // shown and said: no password in it
   };
   for (const Case& c : cases) {
     std::string error;

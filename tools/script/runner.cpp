@@ -221,6 +221,12 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
       e.Type = tk::Event::Kind::MouseWheel;
       e.WheelDelta = int(Number(w[1], -1000, 1000));
       app_->Dispatch(e);
+    } else if (cmd == "text") {
+      // Typed text, the rest of the line (after one space), as the keyboard's text events bring it.
+      const size_t at = line.find("text") + 4;
+      e.Type = tk::Event::Kind::TextInput;
+      e.Text = at < line.size() ? line.substr(at + 1) : std::string();
+      app_->Dispatch(e);
     } else if (cmd == "clipboard") {
       const size_t at = line.find("clipboard") + 9;
       backend_.Clipboard = at < line.size() ? line.substr(at + 1) : std::string();
@@ -476,7 +482,12 @@ std::string ScriptRunner::OnlineJson() {
     << ", \"Received\": " << online->TurnsReceived() << ", \"Commands\": " << online->Session().CommandCount()
     << ", \"Text\": " << Quote(online->Text()) << ", \"Router\": " << Quote(online->Router())
     << ", \"LanAnswers\": " << online->LanAnswers();
-  if (online->OnBroker()) j << ", \"Stored\": " << online->Stored();
+  if (online->OnBroker()) {
+    // What the game says over the map while the broker is out of reach.
+    std::string notice;
+    for (const std::string& line : BrokerNotice(*online)) notice += (notice.empty() ? "" : "\n") + line;
+    j << ", \"Stored\": " << online->Stored() << ", \"Notice\": " << Quote(notice);
+  }
   j << "}";
   return j.str();
 }

@@ -9,6 +9,7 @@
 //   up left|right|middle       release a held mouse button
 //   wheel N                    turn the mouse wheel N notches (positive away from the user)
 //   key CODE [shift] [ctrl] [alt]   a key-down with its virtual-key code
+//   text TEXT                  text typed (the rest of the line), as a field that takes text gets it
 //   wait MS                    advance the virtual clock, firing every timer as it falls due
 //   box yes|no|ok [hold MS]    answer for the next message box (held open MS on the virtual clock);
 //                              an answer the box has no button for is a script error
@@ -42,7 +43,9 @@
 // `show` knows fields that `dump` leaves out: `cursor`, the hex cursor's
 // cell as [x, y], or null while the pointer, not the cursor, points; and
 // `Online`: state, whether we host, our side, the peer's address, turns sent
-// and received, the commands of the game, and the last message (null offline).
+// and received, the commands of the game, and the last message (null offline);
+// a broker game adds `Stored` (commands the broker holds) and `Notice` (what
+// the game says over the map while the broker is out of reach, "" otherwise).
 #pragma once
 #include <deque>
 #include <iosfwd>
