@@ -212,6 +212,20 @@ void TForm1::DrawOnlineStatus() {
   if (lines.empty()) return;
   canvas.Font.Name = tk::style::kFace;
   canvas.Font.Size = tk::style::kNormal;
+  // A line too long for the window (the router's advice, in a wordier language) is broken
+  // between words; a line that fits stays as it is.
+  const int room = W - 40;  // the box is 40 wider than its widest line
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (canvas.TextWidth(l) <= room) continue;
+    size_t cut = l.rfind(' ');
+    while (cut != std::string::npos && cut > 0 && canvas.TextWidth(l.substr(0, cut)) > room)
+      cut = l.rfind(' ', cut - 1);
+    if (cut == std::string::npos || cut == 0) continue;
+    std::string rest = l.substr(cut + 1);
+    lines[i] = l.substr(0, cut);
+    lines.insert(lines.begin() + std::ptrdiff_t(i) + 1, std::move(rest));
+  }
   int width = 0;
   for (const std::string& l : lines) width = std::max(width, canvas.TextWidth(l));
   const int lineH = canvas.TextHeight("Ag") + 6;
