@@ -135,12 +135,8 @@ TEST(LanguageChoice, PluralFormsFollowEachLanguagesRule) {
     int n;
     const char* want;
   } turns[] = {
-      {"", 1, "Your turn in 1 game"},
-      {"", 3, "Your turn in 3 games"},
-      {"de", 1, "In 1 Spiel am Zug"},
-      {"de", 3, "In 3 Spielen am Zug"},
-      {"fr", 1, "À vous de jouer dans 1 partie"},
-      {"fr", 3, "À vous de jouer dans 3 parties"},
+      {"", 1, "Your turn in 1 game"},   {"", 3, "Your turn in 3 games"},   {"de", 1, "In 1 Spiel am Zug"},
+      {"de", 3, "In 3 Spielen am Zug"}, {"fr", 1, "À vous dans 1 partie"}, {"fr", 3, "À vous dans 3 parties"},
   };
   for (const auto& c : turns) {
     Language use(c.language);
@@ -311,6 +307,10 @@ const std::map<std::string, Place>& FixedPlaces() {
       p[row] = {14, 230 - 8};
     p["Player %d"] = {14, 230 - 8};
     p["Player %d's turn"] = {36, 1024 - 80};  // the banner over the map
+    // The menu's count of waiting broker games, right of the buttons (their right edge at 692) and
+    // flush with the gear's (984), its box 40 wider than the text; for up to 99 games, two digits
+    // (24 pixels) less than the 1000 measured.
+    p["Your turn in %d game"] = {24, 984 - 40 - 692 - 8 + 24};
     return p;
   }();
   return places;
