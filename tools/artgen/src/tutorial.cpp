@@ -305,6 +305,9 @@ double pad_button(cairo_t* cr, double x, double y, const std::string& name, doub
   return w;
 }
 
+// The key names of the rows below that a keyboard may label otherwise (German "Strg").
+[[maybe_unused]] constexpr const char* kKeyNames[] = {N_("Ctrl+Z"), N_("Ctrl+Y"), N_("Delete"), N_("Home")};
+
 // A row of keys and pad buttons, each group followed by what it does: "key:Space", "pad:A", then text.
 // Returns the x after the row.
 double key_row(cairo_t* cr, double x, double y, const std::vector<std::vector<std::string>>& groups,
@@ -700,8 +703,9 @@ void page_editor(cairo_t* cr) {
   // File keys.
   y = 300;
   x = 56;
-  for (const char* k : {"Ctrl+N", "Ctrl+S", "Ctrl+L", "Esc"}) x += keycap(cr, x, y, k) + 14;
-  paragraph(cr, N_("new, save, load, menu"), x + 4, y + 30, 280, pal::ink);
+  for (const char* k : {N_("Ctrl+N"), N_("Ctrl+S"), N_("Ctrl+L"), "Esc"}) x += keycap(cr, x, y, Tr(k)) + 14;
+  // Left of the size controls at 700.
+  paragraph(cr, N_("new, save, load, menu"), x + 4, y + 30, std::min(280.0, 700 - 12 - (x + 4)), pal::ink);
   // The size controls, as the editor shows them.
   font().use(cr, 2);
   const double sx = 700, sy = 296;
