@@ -40,9 +40,12 @@ void TForm1::PollLanSearch() {
 void TForm1::HostFromScreen() {
   // With a broker set: direct, or through the broker (a game that can wait).
   const bool broker =
-      !Settings.Broker.empty() && Ask("Host through the broker (" + Settings.Broker +
-                                          "), a game that can wait?\nNo hosts it directly from this machine.",
-                                      "Host a game", tk::Buttons::YesNo) == tk::ModalResult::Yes;
+      !Settings.Broker.empty() &&
+      Ask(i18n::Format(
+              Tr("Host through the broker (%s), a game that can wait?\nNo hosts it directly from this "
+                 "machine."),
+              Settings.Broker.c_str()),
+          Tr("Host a game"), tk::Buttons::YesNo) == tk::ModalResult::Yes;
   if (!ChooseStartFile()) return;
   std::string error;
   if (!HostGame(OpenLevel.FileName, error, broker)) {
@@ -71,8 +74,9 @@ void OpenListedGame(TForm1& f, int index) {
   if (index < 0 || size_t(index) >= games.size()) return;
   f.PlayEffect(sfx::Effect::Button);
   std::string error;
-  f.OnlineView.Status =
-      f.JoinGame(games[size_t(index)].Code, error) ? "Connecting to " + f.Online->Address() + "..." : error;
+  f.OnlineView.Status = f.JoinGame(games[size_t(index)].Code, error)
+                            ? i18n::Format(Tr("Connecting to %s..."), f.Online->Address().c_str())
+                            : error;
 }
 }  // namespace
 
@@ -156,8 +160,9 @@ void TForm1::OnlineScreenMouseDown(tk::MouseButton Button) {
     const net::LanGame& game = LanSearch->Games()[size_t(OnlineView.LanRow)];
     OnlineView.Row = online::kJoin;
     OnlineView.Status = game.Version == KESSARINE_VERSION
-                            ? "Type the code that " + game.Host + " shows, then Join."
-                            : "The host runs version " + game.Version + ", you run " KESSARINE_VERSION ".";
+                            ? i18n::Format(Tr("Type the code that %s shows, then Join."), game.Host.c_str())
+                            : i18n::Format(Tr("The host runs version %s, you run %s."), game.Version.c_str(),
+                                           KESSARINE_VERSION);
     return;
   }
   for (int row = 0; row < online::kRowCount; ++row) {

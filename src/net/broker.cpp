@@ -47,7 +47,7 @@ std::optional<BrokerAddress> ParseBrokerUrl(std::string_view url, std::string& e
     a.Tls = true;
     a.Port = 8883;
   } else {
-    error = "The broker in the settings must start with mqtt:// or mqtts://.";
+    error = Tr("The broker in the settings must start with mqtt:// or mqtts://.");
     return std::nullopt;
   }
   if (!url.empty() && url.back() == '/') url.remove_suffix(1);
@@ -68,14 +68,14 @@ std::optional<BrokerAddress> ParseBrokerUrl(std::string_view url, std::string& e
       port = port * 10 + (c - '0');
     }
     if (digits.empty() || port < 1 || port > 65535) {
-      error = "The broker's port in the settings is not a number from 1 to 65535.";
+      error = Tr("The broker's port in the settings is not a number from 1 to 65535.");
       return std::nullopt;
     }
     a.Port = port;
     url = url.substr(0, colon);
   }
   if (url.empty() || url.find_first_of("/ \t") != std::string_view::npos) {
-    error = "The broker in the settings names no host.";
+    error = Tr("The broker in the settings names no host.");
     return std::nullopt;
   }
   a.Host = std::string(url);
@@ -151,7 +151,7 @@ BrokerLink::BrokerLink(const BrokerAddress& address, const BrokerConfig& config,
   randombytes_buf(id, sizeof id);
   mosq_ = mosquitto_new(("kessarine-" + Hex(id, sizeof id)).c_str(), true, this);
   if (!mosq_) {
-    failure_ = "The broker's client could not be made.";
+    failure_ = Tr("The broker's client could not be made.");
     Push({Event::Kind::Unreachable, {}, {}, failure_});
     return;
   }
@@ -167,7 +167,7 @@ BrokerLink::BrokerLink(const BrokerAddress& address, const BrokerConfig& config,
                        ? mosquitto_tls_set(mosq_, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr)
                        : mosquitto_tls_set(mosq_, config.Ca.c_str(), nullptr, nullptr, nullptr, nullptr);
     if (rc != MOSQ_ERR_SUCCESS) {
-      failure_ = "The broker's TLS could not be set up (is the ca file there?).";
+      failure_ = Tr("The broker's TLS could not be set up (is the ca file there?).");
       Push({Event::Kind::Unreachable, {}, {}, failure_});
       return;
     }
@@ -233,13 +233,13 @@ void BrokerLink::Run() {
     while (rc == MOSQ_ERR_SUCCESS && !stop_) rc = mosquitto_loop(mosq_, 50, 1);
     if (stop_) break;
     if (up_.exchange(false)) {
-      Push({Event::Kind::Down, {}, {}, "The connection to the broker was lost."});
+      Push({Event::Kind::Down, {}, {}, Tr("The connection to the broker was lost.")});
     } else {
       Push({Event::Kind::Unreachable,
             {},
             {},
-            "The broker " + address_.Host + ":" + std::to_string(address_.Port) +
-                " cannot be reached: " + mosquitto_strerror(rc)});
+            i18n::Format(Tr("The broker %s:%d cannot be reached: %s"), address_.Host.c_str(),
+                         int(address_.Port), mosquitto_strerror(rc))});
     }
     pause(kRetryMs);
   }
@@ -257,7 +257,7 @@ void BrokerLink::OnConnect(mosquitto* m, void* self, int rc) {
     link->Push({Event::Kind::Unreachable,
                 {},
                 {},
-                std::string("The broker refused the connection: ") + mosquitto_connack_string(rc)});
+                i18n::Format(Tr("The broker refused the connection: %s"), mosquitto_connack_string(rc))});
     return;
   }
   link->up_ = true;
@@ -268,7 +268,7 @@ void BrokerLink::OnConnect(mosquitto* m, void* self, int rc) {
 void BrokerLink::OnDisconnect(mosquitto*, void* self, int) {
   auto* link = static_cast<BrokerLink*>(self);
   if (link->up_.exchange(false))
-    link->Push({Event::Kind::Down, {}, {}, "The connection to the broker was lost."});
+    link->Push({Event::Kind::Down, {}, {}, Tr("The connection to the broker was lost.")});
 }
 
 void BrokerLink::OnSubscribe(mosquitto*, void* self, int, int, const int*) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "i18n/tr.h"
 #include "net/hex.h"
 
 namespace net {
@@ -57,10 +58,10 @@ bool Check(game::Match match, uint8_t player, const std::vector<game::Command>& 
   return MatchHash(match) == hash;
 }
 
-constexpr const char* kNoGame =
-    "No game with this code is on the broker: is the code right, and is the broker the one it was made on?";
+constexpr const char* kNoGame = N_(
+    "No game with this code is on the broker: is the code right, and is the broker the one it was made on?");
 constexpr const char* kOtherDevice =
-    "This side of the game is played on another device; the game is shown as it stands.";
+    N_("This side of the game is played on another device; the game is shown as it stands.");
 
 }  // namespace
 
@@ -163,8 +164,8 @@ void BrokerGame::Receive(const std::string& topic, const Bytes& payload, std::ve
         failed_ = true;
         out.push_back({Update::Kind::Failed,
                        {},
-                       "The game was made by version " + Text(j, "version").substr(0, 20) + ", you run " +
-                           version_ + "."});
+                       i18n::Format(Tr("The game was made by version %s, you run %s."),
+                                    Text(j, "version").substr(0, 20).c_str(), version_.c_str())});
       }
     }
   } else if (type == "claim") {
@@ -344,7 +345,7 @@ void BrokerGame::CatchUp(std::vector<Update>& out) {
     game::Match match;
     if (game::ReadSavedGame(*gameText_, stored, match) != game::LoadError::None) {
       failed_ = true;
-      out.push_back({Update::Kind::Failed, {}, "The game on the broker is damaged."});
+      out.push_back({Update::Kind::Failed, {}, N_("The game on the broker is damaged.")});
       return;
     }
     // What this machine played beyond the stored game counts if the stored
@@ -418,7 +419,7 @@ void BrokerGame::CatchUp(std::vector<Update>& out) {
       replaced = changed = true;
       out.push_back({Update::Kind::Refused,
                      {},
-                     "The game on the broker went on differently; it is shown as the broker holds it."});
+                     N_("The game on the broker went on differently; it is shown as the broker holds it.")});
     }
     if (!Check(match, turn->Player, turn->Commands, turn->Hash)) {
       out.push_back({Update::Kind::Refused, {}, "a turn on the broker breaks the rules and was left out"});

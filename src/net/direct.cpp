@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "i18n/tr.h"
 #include "net/reach.h"
 #include "net/session.h"
 
@@ -42,7 +43,7 @@ std::unique_ptr<DirectTransport> DirectTransport::Join(uint32_t host, uint16_t p
                                                        int timeoutMs) {
   auto t = std::unique_ptr<DirectTransport>(new DirectTransport(Role::Guest, secret));
   if (!MaySendTo(host)) {
-    t->failure_ = "This machine may reach only 127.0.0.0/8 (KESSARINE_LOOPBACK_ONLY is set).";
+    t->failure_ = N_("This machine may reach only 127.0.0.0/8 (KESSARINE_LOOPBACK_ONLY is set).");
     return t;
   }
   if (!StartENet()) return t;
@@ -143,7 +144,7 @@ Transport::Event DirectTransport::Handle(ENetPeer* peer, const uint8_t* data, si
   } else if (r.State == SecureChannel::Status::Failed) {
     Drop(peer);
     e.What = role_ == Role::Host ? Event::Kind::Refused : Event::Kind::Failed;
-    e.Data = role_ == Role::Host ? "somebody tried to join with a wrong code" : "Wrong code";
+    e.Data = role_ == Role::Host ? "somebody tried to join with a wrong code" : N_("Wrong code");
   } else if (r.State == SecureChannel::Status::Refused) {
     e.What = Event::Kind::Refused;
     e.Data = r.Error;
@@ -155,7 +156,7 @@ Transport::Event DirectTransport::Poll(int waitMs) {
   Event e;
   if (!enet_) {
     e.What = Event::Kind::Failed;
-    e.Data = failure_.empty() ? "The network could not be opened." : failure_;
+    e.Data = failure_.empty() ? N_("The network could not be opened.") : failure_;
     return e;
   }
   ENetEvent ev;
@@ -183,10 +184,10 @@ Transport::Event DirectTransport::Poll(int waitMs) {
         partner_ = nullptr;
         channel_.reset();
         e.What = Event::Kind::Lost;
-        e.Data = "Connection lost";
+        e.Data = N_("Connection lost");
       } else if (knocking_.erase(ev.peer) && role_ == Role::Guest) {
         e.What = Event::Kind::Failed;
-        e.Data = "No game with this code answered: is the host still waiting?";
+        e.Data = N_("No game with this code answered: is the host still waiting?");
       }
       break;
     default:

@@ -204,7 +204,7 @@ std::optional<std::string> Session::PlayTurn(const std::vector<game::Command>& t
 }
 
 Session::Result Session::Disagree(std::string why, std::vector<std::string> send) {
-  if (repaired_) return End("Out of sync: " + why, "out of sync");
+  if (repaired_) return End(i18n::Format(Tr("Out of sync: %s"), Tr(why).c_str()), "out of sync");
   repaired_ = true;
   Result r;
   r.What = Happened::Refused;
@@ -242,12 +242,14 @@ Session::Result Session::Receive(std::string_view text) {
     return r;
   }
   if (type == "refused") {
-    if (host_) return Disagree("the other side refused this side's turn: " + Text(j, "reason"));
+    if (host_)
+      return Disagree(
+          i18n::Format(Tr("the other side refused this side's turn: %s"), Tr(Text(j, "reason")).c_str()));
     // The host refused our turn: its record is the truth.
     if (repaired_) return End(N_("Out of sync: the host refused a turn again."), "out of sync");
     Result r;
     r.What = Happened::Refused;
-    r.Text = "The host refused this side's turn: " + Text(j, "reason");
+    r.Text = i18n::Format(Tr("The host refused this side's turn: %s"), Tr(Text(j, "reason")).c_str());
     return r;
   }
   if (type == "bye") {
@@ -258,7 +260,8 @@ Session::Result Session::Receive(std::string_view text) {
     if (r.Text.empty()) r.Text = N_("The other player left the game.");
     return r;
   }
-  return End("The other side sent a message this version does not know (\"" + type.substr(0, 40) + "\").",
+  return End(i18n::Format(Tr("The other side sent a message this version does not know (\"%s\")."),
+                          type.substr(0, 40).c_str()),
              "malformed");
 }
 
@@ -272,8 +275,9 @@ Session::Result Session::OnHello(const json& j) {
   }
   const std::string theirs = Text(j, "version");
   if (protocol != kProtocol || theirs != version_) {
-    const std::string who = host_ ? "The other player" : "The host";
-    return End(who + " runs version " + theirs.substr(0, 20) + ", you run " + version_ + ".", "version");
+    const char* text = host_ ? Tr("The other player runs version %s, you run %s.")
+                             : Tr("The host runs version %s, you run %s.");
+    return End(i18n::Format(text, theirs.substr(0, 20).c_str(), version_.c_str()), "version");
   }
   if (j["host"].get<bool>() == host_) return End(N_("Both sides claim to host the game."), "malformed");
   const std::string id = Text(j, "game");
@@ -362,10 +366,10 @@ Session::Result Session::OnTurn(const json& j) {
     // A turn we have already (sent again after a reconnection): the same or a fork.
     const auto& played = game_.Record.Commands();
     for (size_t i = 0; i < turn.size(); ++i)
-      if (!(played[from + i].Move == turn[i])) return Disagree("the other side's record differs");
+      if (!(played[from + i].Move == turn[i])) return Disagree(N_("the other side's record differs"));
     return Result{};
   }
-  if (from != have) return Disagree("a turn is missing");
+  if (from != have) return Disagree(N_("a turn is missing"));
   // The guest may play only its side; the host sends the guest's own turns
   // back too when the guest resumes from an older copy.
   if (host_ && player != uint8_t(3 - side_))
@@ -376,15 +380,17 @@ Session::Result Session::OnTurn(const json& j) {
     const bool early = i + 1 < turn.size() && turn[i].Kind == game::CommandKind::EndTurn;
     const bool unfinished = i + 1 == turn.size() && turn[i].Kind != game::CommandKind::EndTurn;
     if (m.Player != player || why != game::Reason::Ok || early || unfinished) {
-      const std::string reason = m.Player != player        ? "a turn out of order"
+      const std::string reason = m.Player != player        ? N_("a turn out of order")
                                  : why != game::Reason::Ok ? game::Describe(why)
-                                                           : "a turn that does not end once";
+                                                           : N_("a turn that does not end once");
       json refused;
       refused["type"] = "refused";
       refused["from"] = from;
       refused["reason"] = reason;
-      if (host_) return Disagree("the other side's turn broke the rules: " + reason, {Dump(refused)});
-      return Disagree("the host's turn broke the rules: " + reason);
+      if (host_)
+        return Disagree(i18n::Format(Tr("the other side's turn broke the rules: %s"), Tr(reason).c_str()),
+                        {Dump(refused)});
+      return Disagree(i18n::Format(Tr("the host's turn broke the rules: %s"), Tr(reason).c_str()));
     }
     game::Apply(m, turn[i], nullptr);
   }
@@ -392,13 +398,13 @@ Session::Result Session::OnTurn(const json& j) {
     if (host_) {
       // The host's record is the truth: keep the turn as the rules play it, send it whole.
       for (const game::Command& c : turn) game_.Record.Play(match_, c);
-      Result r = Disagree("the match differs after the other side's turn");
+      Result r = Disagree(N_("the match differs after the other side's turn"));
       if (r.What == Happened::Ended) return r;
       r.What = Happened::Turn;
       r.Commands = turn;
       return r;
     }
-    return Disagree("the match differs after the host's turn");
+    return Disagree(N_("the match differs after the host's turn"));
   }
   for (const game::Command& c : turn) game_.Record.Play(match_, c);
   Result r;

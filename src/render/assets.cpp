@@ -39,6 +39,8 @@ void LoadWordedPictures(TAssets& assets, const std::string& appDir) {
     for (int s = 0; s < 2; ++s)
       Load(assets.ButtonBmp[b][s], folder + "Button" + N(b) + "_" + N(s) + ".bmp", kButtonSize, true);
   Load(assets.GuiBmp, folder + "GUI.bmp", kGuiSize, true);
+  for (int n = 0; n < 8; ++n)
+    Load(assets.TutorialBmp[n], folder + "Tutorial" + N(n) + ".bmp", kTutorialSize, false);
 }
 
 void TForm1::MultiMedia() {
@@ -59,7 +61,6 @@ void TForm1::MultiMedia() {
       for (int f = 0; f <= SnakeFrames[k]; ++f)
         load(Assets.SnakeBmp[p][k][f], "Snake" + N(p) + "_" + N(k) + "_" + N(f) + ".bmp", kSnakeSize, true);
   LoadWordedPictures(Assets, Game.AppDir);
-  for (int n = 0; n < 8; ++n) load(Assets.TutorialBmp[n], "Tutorial" + N(n) + ".bmp", kTutorialSize, false);
   for (int n = 0; n < 2; ++n)
     load(Assets.BackgroundBmp[n], "Hintergrund" + N(n) + ".bmp", kBackgroundSize, false);
   for (int n = 0; n < 2; ++n) load(Assets.MoveBmp[n], "Move" + N(n) + ".bmp", kMoveSize, true);

@@ -107,7 +107,7 @@ void TForm1::DrawOnlineScreen() {
 
   // What connecting says, under the rows.
   const tk::Rect status = online::StatusRect(W, H);
-  std::string text = OnlineView.Status;
+  std::string text = Tr(OnlineView.Status);  // an id (a load failed) or a text made translated
   if (Online && !Online->IsHost() && Online->Now() == TOnline::State::Ended) text = Tr(Online->Text());
   if (Online && !Online->IsHost() && Online->Now() == TOnline::State::Connecting)
     for (const std::string& line : BrokerNotice(*Online)) text = line;  // the broker out of reach
@@ -124,22 +124,23 @@ void TForm1::DrawOnlineScreen() {
       OnlineWatch && OnlineWatch->Done() ? OnlineWatch->Games() : LoadOnlineGames();
   int y = back.Bottom + 24;
   const int lineH = canvas.TextHeight("Ag") + 4;
-  tk::style::Text(canvas, back.Left, y, games.empty() ? "My online games: none yet" : "My online games",
-                  tk::style::kNormal, tk::clBlack);
+  tk::style::Text(canvas, back.Left, y,
+                  games.empty() ? Tr("My online games: none yet") : Tr("My online games"), tk::style::kNormal,
+                  tk::clBlack);
   for (size_t i = 0; i < games.size() && i < 9 && y + 2 * lineH < H; ++i) {
     const TOnlineGameEntry& g = games[i];
     char when[32] = "";
     const std::time_t t = std::time_t(g.LastMove);
     if (g.LastMove) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", std::localtime(&t));
     y += lineH;
-    tk::style::Text(canvas, back.Left, y,
-                    std::to_string(i + 1) + "  " + g.Level + ", " + g.Opponent + ", round " +
-                        std::to_string(g.Round) + ": " +
-                        (g.Over       ? "Over"
-                         : g.YourTurn ? "Your turn"
-                                      : "Their turn") +
-                        (g.LastMove ? std::string(", last move ") + when : std::string()),
-                    tk::style::kSmall + 4, tk::clBlack);
+    // TRANSLATORS: a line of "My online games": its number, level, opponent, round, whose turn.
+    std::string line = i18n::Format(Tr("%d  %s, %s, round %d: %s"), int(i + 1), g.Level.c_str(),
+                                    Tr(g.Opponent).c_str(), int(g.Round),
+                                    g.Over       ? Tr("Over")
+                                    : g.YourTurn ? Tr("Your turn")
+                                                 : Tr("Their turn"));
+    if (g.LastMove) line += i18n::Format(Tr(", last move %s"), when);
+    tk::style::Text(canvas, back.Left, y, line, tk::style::kSmall + 4, tk::clBlack);
   }
 }
 
@@ -151,11 +152,11 @@ void TForm1::DrawLanGames() {
   tk::style::Shadow(canvas, panel);
   tk::style::Panel(canvas, panel);
   canvas.Font.Name = tk::style::kFace;
-  tk::style::Text(canvas, first.Left + 20, first.Top - 34, online::kLanTitle, tk::style::kNormal,
+  tk::style::Text(canvas, first.Left + 20, first.Top - 34, Tr(online::kLanTitle), tk::style::kNormal,
                   tk::style::kBorder);
   const std::vector<net::LanGame>& games = LanSearch->Games();
   if (games.empty()) {
-    tk::style::Text(canvas, first.Left + 20, first.Top + 6, "Looking for games...", tk::style::kSmall + 4,
+    tk::style::Text(canvas, first.Left + 20, first.Top + 6, Tr("Looking for games..."), tk::style::kSmall + 4,
                     tk::style::kBorder);
     return;
   }
@@ -169,7 +170,7 @@ void TForm1::DrawLanGames() {
     tk::style::Text(canvas, r.Left + 20, r.Top + 6, line, tk::style::kSmall + 4,
                     same ? tk::style::kText : greyed);
     if (!same) {
-      const std::string why = "another version";
+      const std::string why = Tr("another version");
       canvas.Font.Size = tk::style::kSmall + 4;
       tk::style::Text(canvas, r.Right - 20 - canvas.TextWidth(why), r.Top + 6, why, tk::style::kSmall + 4,
                       greyed);
@@ -216,6 +217,20 @@ void TForm1::DrawOnlineStatus() {
   if (lines.empty()) return;
   canvas.Font.Name = tk::style::kFace;
   canvas.Font.Size = tk::style::kNormal;
+  // A line too long for the window (the router's advice, in a wordier language) is broken
+  // between words; a line that fits stays as it is.
+  const int room = W - 40;  // the box is 40 wider than its widest line
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (canvas.TextWidth(l) <= room) continue;
+    size_t cut = l.rfind(' ');
+    while (cut != std::string::npos && cut > 0 && canvas.TextWidth(l.substr(0, cut)) > room)
+      cut = l.rfind(' ', cut - 1);
+    if (cut == std::string::npos || cut == 0) continue;
+    std::string rest = l.substr(cut + 1);
+    lines[i] = l.substr(0, cut);
+    lines.insert(lines.begin() + std::ptrdiff_t(i) + 1, std::move(rest));
+  }
   int width = 0;
   for (const std::string& l : lines) width = std::max(width, canvas.TextWidth(l));
   const int lineH = canvas.TextHeight("Ag") + 6;

@@ -18,7 +18,8 @@ std::string BaseName(const char* path) {
 TCommandLine Fail(const std::string& program, const std::string& what) {
   TCommandLine line;
   line.What = TCommandLine::Action::Error;
-  line.Message = program + ": " + what + "\nTry '" + program + " --help' for more information.\n";
+  line.Message = program + ": " + what + "\n" +
+                 i18n::Format(Tr("Try '%s --help' for more information.\n"), program.c_str());
   return line;
 }
 
@@ -31,7 +32,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg(argv[i]);
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      return Fail(program, "unexpected argument '" + std::string(arg) + "'");
+      return Fail(program, i18n::Format(Tr("unexpected argument '%s'"), std::string(arg).c_str()));
     }
     if (arg == "--") {
       optionsEnded = true;
@@ -46,32 +47,34 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--fullscreen") {
       line.Fullscreen = true;
     } else if (arg == "--host" || arg == "--join") {
-      if (i + 1 >= argc) return Fail(program, "option '" + std::string(arg) + "' requires an argument");
+      if (i + 1 >= argc)
+        return Fail(program, i18n::Format(Tr("option '%s' requires an argument"), std::string(arg).c_str()));
       (arg == "--host" ? line.Host : line.Join) = argv[++i];
     } else if (arg.starts_with("--")) {
-      return Fail(program, "unrecognized option '" + std::string(arg) + "'");
+      return Fail(program, i18n::Format(Tr("unrecognized option '%s'"), std::string(arg).c_str()));
     } else {
-      return Fail(program, "invalid option -- '" + std::string(arg.substr(1, 1)) + "'");
+      return Fail(program, i18n::Format(Tr("invalid option -- '%s'"), std::string(arg.substr(1, 1)).c_str()));
     }
   }
   return line;
 }
 
 std::string HelpText(const std::string& program) {
-  return "Usage: " + program + " [OPTION]...\n" + std::string(texts::kTitle) +
-         ": a strategy game for two on a map of hexagonal tiles.\n"
-         "\n"
-         "  --fullscreen   fill the screen (the default)\n"
-         "  --windowed     play in a resizable window\n"
-         "  --host FILE    host an online game of a level (.gjl) or saved game (.kgs)\n"
-         "  --join CODE    join the online game a host's code names\n"
-         "  --help         show this help and exit\n"
-         "  --version      show the version and exit\n"
-         "\n"
-         "F11 or Alt+Enter switches between full screen and a window at any time;\n"
-         "the choice, the players and the music volume are kept in\n"
-         "$XDG_CONFIG_HOME/brovak-kessarine/settings.ini (O on the menu opens them).\n"
-         "N on the menu plays online.\n";
+  // TRANSLATORS: keep the options' names and the path; align the descriptions in one column.
+  return i18n::Format(Tr("Usage: %s [OPTION]...\n"), program.c_str()) +
+         i18n::Format(Tr("%s: a strategy game for two on a map of hexagonal tiles.\n"), texts::kTitle) +
+         Tr("\n"
+            "  --fullscreen   fill the screen (the default)\n"
+            "  --windowed     play in a resizable window\n"
+            "  --host FILE    host an online game of a level (.gjl) or saved game (.kgs)\n"
+            "  --join CODE    join the online game a host's code names\n"
+            "  --help         show this help and exit\n"
+            "  --version      show the version and exit\n"
+            "\n"
+            "F11 or Alt+Enter switches between full screen and a window at any time;\n"
+            "the choice, the players and the music volume are kept in\n"
+            "$XDG_CONFIG_HOME/brovak-kessarine/settings.ini (O on the menu opens them).\n"
+            "N on the menu plays online.\n");
 }
 
 std::string VersionText() {

@@ -6,10 +6,20 @@
 
 #include "shell/command_line.h"
 #include "shell/form.h"
+#include "shell/paths.h"
 #include "toolkit/platform.h"
 #include "toolkit/sdl_backend.h"
 
+namespace {
+// The help and the command line's complaints in the player's language, as the game would speak.
+void SpeakThePlayersLanguage() {
+  const std::string dir = paths::LocaleDir(paths::DataDir());
+  i18n::Use(dir, i18n::Resolve(LoadSettings(paths::SettingsFile()).Language, i18n::Catalogues(dir)));
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  SpeakThePlayersLanguage();
   const TCommandLine options = ParseCommandLine(argc, argv);
   switch (options.What) {
     case TCommandLine::Action::Help: {
@@ -52,7 +62,7 @@ int main(int argc, char** argv) {
           options.Host.empty() ? form.JoinGame(options.Join, error) : form.HostGame(options.Host, error);
       if (!started) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        app.MessageBox(error, Tr(texts::kError), tk::Buttons::Ok);
+        app.MessageBox(Tr(error), Tr(texts::kError), tk::Buttons::Ok);
       } else if (!options.Join.empty()) {
         form.OpenOnlineScreen();
         form.OnlineView.Status = i18n::Format(Tr("Connecting to %s..."), form.Online->Address().c_str());

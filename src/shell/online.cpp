@@ -133,11 +133,12 @@ void TOnline::PollRouter() {
   mapped_ = asking_.get();
   const std::string port = std::to_string(static_cast<net::DirectTransport*>(transport_.get())->Port());
   if (!mapped_.Ok) {
-    router_ = "No router opened the port: forward UDP port " + port + " to " +
-              net::FormatAddress(invite_.Host) + " for games over the internet.";
+    router_ =
+        i18n::Format(Tr("No router opened the port: forward UDP port %s to %s for games over the internet."),
+                     port.c_str(), net::FormatAddress(invite_.Host).c_str());
     return;
   }
-  router_ = "The router forwards port " + port + " (" + mapped_.Method + ").";
+  router_ = i18n::Format(Tr("The router forwards port %s (%s)."), port.c_str(), mapped_.Method.c_str());
   // Friends on the internet reach the router's public address.
   invite_.Host = mapped_.External;
   invite_.Port = mapped_.ExternalPort;
@@ -154,7 +155,7 @@ std::unique_ptr<TOnline> TOnline::Join(const std::string& code, const std::strin
   }
   if (invite.Kind == net::InviteKind::Broker && broker) return JoinOnBroker(code, *broker, version, error);
   if (invite.Kind != net::InviteKind::Direct) {
-    error = "This code names a game on a message broker: set one in the settings ([online] broker).";
+    error = Tr("This code names a game on a message broker: set one in the settings ([online] broker).");
     return nullptr;
   }
   std::unique_ptr<TOnline> online(new TOnline());

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "i18n/tr.h"
 #include "net/broker_game.h"
 #include "net/invite.h"
 #include "shell/online.h"
@@ -56,7 +57,7 @@ std::unique_ptr<TOnline> TOnline::JoinOnBroker(const std::string& code, const ne
                                                const std::string& version, std::string& error) {
   net::Invite invite;
   if (const net::InviteError bad = net::DecodeInvite(code, invite); bad != net::InviteError::None) {
-    error = net::Describe(bad);
+    error = Tr(net::Describe(bad));
     return nullptr;
   }
   auto stored = net::BrokerGame::Join(broker, invite.Key, version, false, error);

@@ -19,7 +19,7 @@ void TForm1::WatchOnlineGames() {
 void TForm1::DrawYourTurns() {
   if (Settings.Broker.empty() || !OnlineWatch || OnlineWatch->YourTurns() == 0) return;
   const int n = OnlineWatch->YourTurns();
-  const std::string text = n == 1 ? "Your turn in 1 game" : "Your turn in " + std::to_string(n) + " games";
+  const std::string text = i18n::Format(TrN("Your turn in %d game", "Your turn in %d games", n), n);
   tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
   canvas.Font.Name = tk::style::kFace;
   canvas.Font.Size = tk::style::kNormal;

@@ -36,7 +36,7 @@ inline tk::Rect StatusRect(int screenW, int screenH) {
 // Games found on the local network: a list under Back, one line each.
 inline constexpr int kLanRows = 5;
 inline constexpr int kLanRowHeight = 34;
-inline constexpr const char* kLanTitle = "Games on this network";
+inline constexpr const char* kLanTitle = N_("Games on this network");
 inline tk::Rect LanRowRect(int row, int screenW, int screenH) {
   const tk::Rect back = RowRect(kBack, screenW, screenH), first = RowRect(kHost, screenW, screenH);
   const int top = back.Bottom + 40 + 36 + row * kLanRowHeight;

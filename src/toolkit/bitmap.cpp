@@ -379,11 +379,11 @@ Error Refuse(const std::string& path, const std::string& why) {
 void OpenChecked(const std::string& path, Point expectedSize, CheckedBmp& file) {
   // Mended: opened without blocking and only as a regular file, so a FIFO cannot hang start-up.
   file.fd = OpenRegularFile(path);
-  if (file.fd < 0) throw Error("Cannot open file \"" + path + "\".");
+  if (file.fd < 0) throw Error(i18n::Format(Tr("Cannot open file \"%s\"."), path.c_str()));
   struct stat st {};
-  if (fstat(file.fd, &st) != 0) throw Error("Cannot open file \"" + path + "\".");
+  if (fstat(file.fd, &st) != 0) throw Error(i18n::Format(Tr("Cannot open file \"%s\"."), path.c_str()));
   const size_t got = size_t(std::min<off_t>(st.st_size, sizeof file.head));
-  if (!ReadFully(file.fd, file.head, got)) throw Refuse(path, "damaged or not a bitmap");
+  if (!ReadFully(file.fd, file.head, got)) throw Refuse(path, Tr("damaged or not a bitmap"));
   if (const std::string why = CheckBmpHeader(file.head, got, uint64_t(st.st_size), expectedSize, file.bmp);
       !why.empty()) {
     throw Refuse(path, why);
@@ -397,18 +397,18 @@ SDL_Surface* Decode(const std::string& path, CheckedBmp& file) {
   bytes[bmp.needed] = 0;
   std::memcpy(bytes.get(), file.head, sizeof file.head);
   if (!ReadFully(file.fd, bytes.get() + sizeof file.head, bmp.needed - sizeof file.head))
-    throw Refuse(path, "damaged or not a bitmap");
+    throw Refuse(path, Tr("damaged or not a bitmap"));
 
   SDL_Surface* converted = nullptr;
   if (bmp.bits == 24 && bmp.compression == 0) {
     converted = LoadPlain24BitBmp(bytes.get(), bmp);
   } else {
     SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.get(), int(bmp.needed)), 1);
-    if (!loaded) throw Refuse(path, "damaged or not a bitmap");
+    if (!loaded) throw Refuse(path, Tr("damaged or not a bitmap"));
     converted = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
     SDL_FreeSurface(loaded);
   }
-  if (!converted) throw Refuse(path, "could not be converted");
+  if (!converted) throw Refuse(path, Tr("could not be converted"));
   return converted;
 }
 
@@ -449,7 +449,7 @@ void Bitmap::SetSize(int width, int height) {
   pending_.reset();
   FreeFrameSurface(surface_);
   surface_ = NewFrameSurface(width, height, true);
-  if (!surface_) throw Error(std::string("Cannot create a picture: ") + SDL_GetError());
+  if (!surface_) throw Error(i18n::Format(Tr("Cannot create a picture: %s"), SDL_GetError()));
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
 }
 

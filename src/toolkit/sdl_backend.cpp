@@ -192,7 +192,7 @@ SdlBackend::SdlBackend(const char* title) {
   window_ = SDL_CreateWindow(
       title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen_.X, screen_.Y,
       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (!window_) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
+  if (!window_) throw Error(i18n::Format(Tr("The window cannot be created: %s"), SDL_GetError()));
   // OpenGL drawn by the CPU costs far more than SDL's own software renderer,
   // so OpenGL is only tried where a graphics card may draw it.
   const bool chosenByUser = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
@@ -208,7 +208,7 @@ SdlBackend::SdlBackend(const char* title) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!renderer_) throw Error(std::string("The window cannot be drawn: ") + SDL_GetError());
+  if (!renderer_) throw Error(i18n::Format(Tr("The window cannot be drawn: %s"), SDL_GetError()));
   // A window smaller than this shrinks the frame past reading.
   SDL_SetWindowMinimumSize(window_, kMinimumWindow.X, kMinimumWindow.Y);
   SDL_StartTextInput();

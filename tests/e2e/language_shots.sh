@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the real window in other languages, for a reader of each to
-# look at: the menu, the options, a tutorial page, the credits, the editor and
-# its question, the open dialog, and a game with the panel and the turn report.
+# look at: the menu, the options, the online screen, tutorial pages, the credits,
+# the editor and its question, the open dialog, and a game with the panel and
+# the turn report.
 # usage: language_shots.sh GAME_DIR OUTDIR [LANGUAGE...]   (default: de fr)
 . "$(dirname "$0")/lib.sh"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,9 +25,15 @@ for lang in "${languages[@]}"; do
   click_at 952 696 # the gear
   keep options
   xdotool key Escape
+  xdotool key n # play online
+  keep online
+  xdotool key Escape
   click_at 512 480 # the tutorial
   click_at 512 480
   keep tutorial-2
+  click_at 512 480
+  click_at 512 480
+  keep tutorial-4
   xdotool key Escape
   click_at 512 580 # the credits
   keep credits

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "i18n/tr.h"
+#include "shell/command_line.h"
 #include "shell/paths.h"
 #include "support/game_fixture.h"
 #include "toolkit/fonts.h"
@@ -128,6 +129,41 @@ TEST(LanguageChoice, PluralFormsFollowEachLanguagesRule) {
     EXPECT_EQ(i18n::Format(TrN("Put back %u snake", "Put back %u snakes", c.n), unsigned(c.n)), c.want)
         << c.language << " " << c.n;
   }
+  // The menu's count of broker games waiting for the player.
+  const struct {
+    const char* language;
+    int n;
+    const char* want;
+  } turns[] = {
+      {"", 1, "Your turn in 1 game"},   {"", 3, "Your turn in 3 games"},   {"de", 1, "In 1 Spiel am Zug"},
+      {"de", 3, "In 3 Spielen am Zug"}, {"fr", 1, "À vous dans 1 partie"}, {"fr", 3, "À vous dans 3 parties"},
+  };
+  for (const auto& c : turns) {
+    Language use(c.language);
+    EXPECT_EQ(i18n::Format(TrN("Your turn in %d game", "Your turn in %d games", c.n), c.n), c.want);
+  }
+}
+
+TEST(TerminalTexts, HelpAndCommandLineComplaintsInTheLanguage) {
+  const struct {
+    const char *language, *usage, *complaint;
+  } cases[] = {
+      {"", "Usage: bk [OPTION]...\n",
+       "bk: unrecognized option '--bogus'\nTry 'bk --help' for more information.\n"},
+      {"de", "Aufruf: bk [OPTION]...\n",
+       "bk: unbekannte Option „--bogus“\n„bk --help“ gibt mehr Auskunft.\n"},
+      {"fr", "Usage : bk [OPTION]...\n",
+       "bk: option non reconnue « --bogus »\nEssayez « bk --help » pour plus d'informations.\n"},
+  };
+  const char* argv[] = {"bk", "--bogus"};
+  for (const auto& c : cases) {
+    Language use(c.language);
+    EXPECT_EQ(ParseCommandLine(2, argv).Message, c.complaint);
+    const std::string help = HelpText("bk");
+    EXPECT_EQ(help.rfind(c.usage, 0), 0u) << help;
+    for (const char* option : {"--fullscreen", "--windowed", "--host FILE", "--join CODE", "settings.ini"})
+      EXPECT_NE(help.find(option), std::string::npos) << c.language << ": " << option;
+  }
 }
 
 // The boxes of the menu, the editor and a game, as the script driver records them.
@@ -170,6 +206,40 @@ TEST_F(TranslatedBoxes, FrenchGameOverAndTheUntranslatedBoxUnderC) {
                 R"("text": "Quitter le programme ?", "caption": "Continuer ?", "buttons": ["Oui", "Non"])"),
             std::string::npos)
       << Output();
+}
+
+TEST_F(TranslatedBoxes, GermanOnlineHostAsksDirectOrThroughTheBroker) {
+  StartIn("de");
+  Form().Settings.Broker = "mqtt://127.0.0.1:9";
+  Script("key 78\nbox no\ndialog cancel\nkey 13\n");  // N: play online; Enter on "Host a game"
+  EXPECT_NE(
+      Output().find(R"({"box": {"text": "Über den Broker (mqtt://127.0.0.1:9) eröffnen, ein Spiel, das )"
+                    R"(warten kann?\nNein eröffnet es direkt von diesem Rechner.", "caption": )"
+                    R"("Spiel eröffnen", "buttons": ["Ja", "Nein"], "answer": "no"}})"),
+      std::string::npos)
+      << Output();
+}
+
+// The tutorial's pages carry words: the game shows the set drawn in its language.
+TEST_F(TranslatedBoxes, TheTutorialShowsThePagesOfTheLanguage) {
+  StartIn("de");
+  const std::string pictures = std::string(KESSARINE_GAME_DIR) + "/Grafik/";
+  for (int n = 0; n < 8; ++n) {
+    const std::string page = "Tutorial" + std::to_string(n) + ".bmp";
+    tk::Bitmap german, english;
+    german.LoadFromFile(pictures + "de/" + page, {960, 700});
+    english.LoadFromFile(pictures + page, {960, 700});
+    tk::Canvas& shown = Form().Assets.TutorialBmp[n]->GetCanvas();
+    int offGerman = 0, offEnglish = 0;
+    for (int y = 0; y < 700; y += 2) {
+      for (int x = 0; x < 960; x += 2) {
+        offGerman += shown.Pixel(x, y) != german.GetCanvas().Pixel(x, y);
+        offEnglish += shown.Pixel(x, y) != english.GetCanvas().Pixel(x, y);
+      }
+    }
+    EXPECT_EQ(offGerman, 0) << page;
+    EXPECT_GT(offEnglish, 0) << page << " is the English page";
+  }
 }
 
 TEST_F(TranslatedBoxes, NoLanguageKeepsTheTextsAsWritten) {
@@ -237,6 +307,10 @@ const std::map<std::string, Place>& FixedPlaces() {
       p[row] = {14, 230 - 8};
     p["Player %d"] = {14, 230 - 8};
     p["Player %d's turn"] = {36, 1024 - 80};  // the banner over the map
+    // The menu's count of waiting broker games, right of the buttons (their right edge at 692) and
+    // flush with the gear's (984), its box 40 wider than the text; for up to 99 games, two digits
+    // (24 pixels) less than the 1000 measured.
+    p["Your turn in %d game"] = {24, 984 - 40 - 692 - 8 + 24};
     return p;
   }();
   return places;

@@ -52,7 +52,12 @@ CAP_HEIGHT = 9
 X_HEIGHT = 6
 SPACING = 1
 
-REQUIRED = [chr(c) for c in range(32, 127)] + list("ÄÖÜäöüß") + list("éèêàçôîùñáíóú¿¡“”„‘’«»")
+REQUIRED = (
+    [chr(c) for c in range(32, 127)]
+    + list("ÄÖÜäöüß")
+    + list("éèêàçôîùñáíóú¿¡“”„‘’«»")
+    + list("ÁÀÂÉÈÊËÍÌÎÏÓÒÔÚÙÛÇÑâûëïœ")
+)
 NOTDEF = ".notdef"
 BASELINE_TAG = "<- baseline"
 _ROW = re.compile(r"^([#.]+)\s*(" + re.escape(BASELINE_TAG) + r")?$")

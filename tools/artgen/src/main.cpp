@@ -72,6 +72,7 @@ std::vector<Picture> catalogue() {
   for (int n = 0; n < kPageCount; ++n) {
     add("Tutorial" + std::to_string(n), kPageW, kPageH, false,
         [n](cairo_t* cr) { draw_tutorial_page(cr, n); });
+    list.back().worded = true;
   }
   add("Hintergrund0", kScreenW, kScreenH, false,
       [](cairo_t* cr) { draw_menu_background(cr, kScreenW, kScreenH); });

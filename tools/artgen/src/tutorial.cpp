@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "text.hpp"
 #include "tile.hpp"
 #include "ui.hpp"
+#include "words.hpp"
 
 namespace art {
 
@@ -28,7 +31,15 @@ constexpr Shades kTeal{rgb(150, 226, 230), rgb(40, 150, 160), rgb(16, 80, 90)};
 
 // ---- page furniture ----
 
-void frame(cairo_t* cr, const std::string& title, int page) {
+// A translated text with its one %d filled in (the generator needs no more of printf).
+std::string with_number(const std::string& format, int n) {
+  std::string out = format;
+  if (const std::size_t at = out.find("%d"); at != std::string::npos) out.replace(at, 2, std::to_string(n));
+  return out;
+}
+
+void frame(cairo_t* cr, const std::string& title_id, int page) {
+  const std::string title = Tr(title_id.c_str());
   // Parchment inside a slate frame with gold trim, like the menu buttons.
   cairo_rectangle(cr, 0, 0, kPageW, kPageH);
   set(cr, pal::ink);
@@ -72,9 +83,10 @@ void frame(cairo_t* cr, const std::string& title, int page) {
 
   // Footer: how to go on, and where we are.
   font().use(cr, 2);
-  std::string hint = page + 1 < kPageCount ? "Click, Space: next page" : "Click, Space: back to the menu";
-  if (page > 0) hint += "    Backspace: back";
-  if (page + 1 < kPageCount) hint += "    Esc: menu";
+  std::string hint =
+      page + 1 < kPageCount ? Tr("Click, Space: next page") : Tr("Click, Space: back to the menu");
+  if (page > 0) hint += std::string("    ") + Tr("Backspace: back");
+  if (page + 1 < kPageCount) hint += std::string("    ") + Tr("Esc: menu");
   draw_text(cr, hint, kMargin, kPageH - 34, pal::brown);
   const std::string num = std::to_string(page + 1) + " / " + std::to_string(kPageCount);
   draw_text(cr, num, std::round(kPageW - kMargin - text_width(cr, num)), kPageH - 34, pal::brown);
@@ -85,13 +97,24 @@ void frame(cairo_t* cr, const std::string& title, int page) {
   cairo_stroke(cr);
 }
 
+// A translation that runs past the page's frame or into its footer stops the build, naming it:
+// the translation is to be shortened.
+void must_fit(const std::string& text, double right, double baseline) {
+  if (right <= kPageW - 20 && baseline <= kPageH - 66) return;  // the English pages reach 634
+  std::fprintf(stderr,
+               "kessarine-artgen: the tutorial's text \"%s\" runs off its page (to x %.0f, baseline %.0f)\n",
+               text.c_str(), right, baseline);
+  std::exit(1);
+}
+
 // Word-wrapped text; returns the baseline below the last line.
 double paragraph(cairo_t* cr, const std::string& text, double x, double baseline, double width, Rgb colour,
                  int scale = kTextScale, double line_height = kLineHeight) {
   font().use(cr, scale);
-  std::istringstream words(text);
+  std::istringstream words(Tr(text.c_str()));
   std::string word, line;
   auto flush = [&] {
+    must_fit(line, x + text_width(cr, line), baseline);
     draw_text(cr, line, x, baseline, colour);
     baseline += line_height;
     line.clear();
@@ -123,7 +146,8 @@ double bullets(cairo_t* cr, const std::vector<std::string>& lines, double x, dou
 void label(cairo_t* cr, const std::string& text, double cx, double baseline, Rgb colour = pal::brown,
            int scale = kTextScale) {
   font().use(cr, scale);
-  draw_text(cr, text, centred_x(cr, text, cx), baseline, colour);
+  const std::string shown = Tr(text.c_str());
+  draw_text(cr, shown, centred_x(cr, shown, cx), baseline, colour);
 }
 
 // A dark window onto the map, as the game shows it.
@@ -281,6 +305,9 @@ double pad_button(cairo_t* cr, double x, double y, const std::string& name, doub
   return w;
 }
 
+// The key names of the rows below that a keyboard may label otherwise (German "Strg").
+[[maybe_unused]] constexpr const char* kKeyNames[] = {N_("Ctrl+Z"), N_("Ctrl+Y"), N_("Delete"), N_("Home")};
+
 // A row of keys and pad buttons, each group followed by what it does: "key:Space", "pad:A", then text.
 // Returns the x after the row.
 double key_row(cairo_t* cr, double x, double y, const std::vector<std::vector<std::string>>& groups,
@@ -288,14 +315,17 @@ double key_row(cairo_t* cr, double x, double y, const std::vector<std::vector<st
   for (const auto& group : groups) {
     for (std::size_t i = 0; i + 1 < group.size(); ++i) {
       const std::string& g = group[i];
-      const std::string name = g.substr(4);
+      const std::string name =
+          Tr(g.substr(4).c_str());  // "Space" and "Enter" as the game's prompts name them
       x +=
           (g.rfind("pad:", 0) == 0 ? pad_button(cr, x, y, name, h) : keycap(cr, x, y, name, h, h, h * 0.45)) +
           4;
     }
     font().use(cr, 2);
-    draw_text(cr, group.back(), x + 4, centred_baseline(cr, y + (h - 6) / 2), pal::ink);
-    x += 4 + text_width(cr, group.back()) + group_gap;
+    const std::string what = Tr(group.back().c_str());
+    must_fit(what, x + 4 + text_width(cr, what), y);
+    draw_text(cr, what, x + 4, centred_baseline(cr, y + (h - 6) / 2), pal::ink);
+    x += 4 + text_width(cr, what) + group_gap;
   }
   return x;
 }
@@ -322,7 +352,7 @@ void centred_key_row(cairo_t* cr, double cx, double y, const std::vector<std::st
 // ---- the pages ----
 
 void page_goal(cairo_t* cr) {
-  frame(cr, "Two players, one goal", 0);
+  frame(cr, N_("Two players, one goal"), 0);
   draw_snake(cr, 60, 112, 0, kIdle, 1, 1.0);
   draw_snake(cr, kPageW - 220, 112, 1, kIdle, 1, 1.0);
   const double s = 1.0, wx = 282, wy = 128;
@@ -351,39 +381,39 @@ void page_goal(cairo_t* cr) {
       cell(cr, p.x, p.y, s, c, row % 2 == 1);
     }
   }
-  label(cr, "Player 1: blue", 140, 318, pal::p1_dark);
-  label(cr, "Player 2: orange", kPageW - 140, 318, pal::p2_dark);
-  bullets(
-      cr,
-      {"Two players share one mouse and keyboard and take turns. Player 1 is blue and moves first, player 2 "
-       "is orange. The portrait of the player to move glows in its colour.",
-       "Every tile holds snakes of one element. Your tiles have your colour; grey tiles are neutral.",
-       "In your turn you may attack once and regroup once.",
-       "Press Enter to end your turn. When both have moved, the round ends.",
-       "When a turn ends, a player who owns no tile has lost."},
-      kMargin, 372, kPageW - 2 * kMargin);
+  label(cr, N_("Player 1: blue"), 140, 318, pal::p1_dark);
+  label(cr, N_("Player 2: orange"), kPageW - 140, 318, pal::p2_dark);
+  bullets(cr,
+          {N_("Two players share one mouse and keyboard and take turns. Player 1 is blue and moves first, "
+              "player 2 "
+              "is orange. The portrait of the player to move glows in its colour."),
+           N_("Every tile holds snakes of one element. Your tiles have your colour; grey tiles are neutral."),
+           N_("In your turn you may attack once and regroup once."),
+           N_("Press Enter to end your turn. When both have moved, the round ends."),
+           N_("When a turn ends, a player who owns no tile has lost.")},
+          kMargin, 372, kPageW - 2 * kMargin);
 }
 
 void page_land(cairo_t* cr) {
-  frame(cr, "The land", 1);
+  frame(cr, N_("The land"), 1);
   const double s = 1.35, x0 = 60, y0 = 148, dx = 102, dy = 96;
-  const char* ages[3] = {"fresh", "ripe", "withered"};
+  const char* ages[3] = {N_("fresh"), N_("ripe"), N_("withered")};
   for (int a = 0; a < 3; ++a) label(cr, ages[a], x0 + dx * a + 32 * s, y0 - 12);
-  const char* names[3] = {"Meadow", "Marsh", "Hills"};
-  const char* facts[3] = {"lasts 6 rounds, +2 snakes a round", "lasts 3 rounds, +3 snakes a round",
-                          "lasts 6 rounds, +1 snake a round"};
+  const char* names[3] = {N_("Meadow"), N_("Marsh"), N_("Hills")};
+  const char* facts[3] = {N_("lasts 6 rounds, +2 snakes a round"), N_("lasts 3 rounds, +3 snakes a round"),
+                          N_("lasts 6 rounds, +1 snake a round")};
   for (int v = 0; v < 3; ++v) {
     for (int a = 0; a < 3; ++a) cell(cr, x0 + dx * a, y0 + dy * v, s, {v + 3 * a, 1, -1, -1, false});
     const double tx = x0 + dx * 3 + 14, base = y0 + dy * v + 54;
     font().use(cr, 3);
-    draw_text(cr, names[v], tx, base, pal::ink);
-    paragraph(cr, facts[v], tx + 164, base, 440, pal::ink);
+    draw_text(cr, Tr(names[v]), tx, base, pal::ink);
+    paragraph(cr, facts[v], tx + 164, base, kPageW - kMargin - (tx + 164), pal::ink);  // to the margin
   }
   bullets(cr,
-          {"A tile wears only while it is owned. As its life runs down it ages from fresh to ripe to "
-           "withered, so "
-           "older tiles have fewer rounds left. The pips on the left of a tile show its age.",
-           "Neutral tiles, with a grey rim, never wear or grow."},
+          {N_("A tile wears only while it is owned. As its life runs down it ages from fresh to ripe to "
+              "withered, so "
+              "older tiles have fewer rounds left. The pips on the left of a tile show its age."),
+           N_("Neutral tiles, with a grey rim, never wear or grow.")},
           kMargin, 466, kPageW - 2 * kMargin);
 }
 
@@ -423,26 +453,27 @@ void fight_row(cairo_t* cr, double x, double y, const Cell& attacker, const Cell
 }
 
 void page_combat(cairo_t* cr) {
-  frame(cr, "Elements and combat", 2);
+  frame(cr, N_("Elements and combat"), 2);
   element_cycle(cr, 196, 222, 84);
   fight_row(cr, 408, 112, {0, 1, 10, 0, false}, {3, 2, 10, 1, false}, {0, 1, 5, 0, false},
-            {3, 1, 0, 1, false}, "10 water attack 10 fire: 20 against 10. Taken, 5 water left.");
+            {3, 1, 0, 1, false}, N_("10 water attack 10 fire: 20 against 10. Taken, 5 water left."));
   fight_row(
       cr, 408, 248, {1, 1, 7, 2, false}, {5, 2, 15, 0, false}, {1, 1, 0, 2, false}, {5, 2, 1, 0, false},
-      "7 leaf attack 15 water: 14 against 15. The defence holds with 1 snake left; the attacking tile is "
-      "emptied.");
-  bullets(cr,
-          {"Water beats fire, fire beats leaf, leaf beats water. Strength = snakes x factor: 2 for the side "
-           "whose "
-           "element beats the other's, else 1.",
-           "Higher strength wins, equal strength goes to the attacker. The winner loses the loser's strength "
-           "divided by its own factor (rounded down); the loser's tile is emptied.",
-           "A taken tile keeps its element and life and holds 0 snakes."},
-          kMargin, 444, kPageW - 2 * kMargin);
+      N_("7 leaf attack 15 water: 14 against 15. The defence holds with 1 snake left; the attacking tile is "
+         "emptied."));
+  bullets(
+      cr,
+      {N_("Water beats fire, fire beats leaf, leaf beats water. Strength = snakes x factor: 2 for the side "
+          "whose "
+          "element beats the other's, else 1."),
+       N_("Higher strength wins, equal strength goes to the attacker. The winner loses the loser's strength "
+          "divided by its own factor (rounded down); the loser's tile is emptied."),
+       N_("A taken tile keeps its element and life and holds 0 snakes.")},
+      kMargin, 444, kPageW - 2 * kMargin);
 }
 
 void page_attack(cairo_t* cr) {
-  frame(cr, "Selecting and attacking", 3);
+  frame(cr, N_("Selecting and attacking"), 3);
   const double s = 1.5, wx = 60, wy = 130;
   map_window(cr, wx, wy, 420, 250);
   const double x0 = wx + 18, y0 = wy + 14;
@@ -466,27 +497,27 @@ void page_attack(cairo_t* cr) {
   pointer(cr, tgt.x + 36 * s, tgt.y + 30 * s, 1.4);
 
   mouse(cr, 560, 140, 0, 1.3);
-  paragraph(cr, "Left button: select and attack", 630, 170, 280, pal::ink);
+  paragraph(cr, N_("Left button: select and attack"), 630, 170, 280, pal::ink);
   draw_move_icon(cr, 560, 240, 0, 1.2);
-  paragraph(cr, "In the panel: your attack is still available", 630, 262, 280, pal::ink);
+  paragraph(cr, N_("In the panel: your attack is still available"), 630, 262, 280, pal::ink);
   // Without a mouse: the same at the cursor, and the jump to one's own tiles.
-  key_row(cr, 560, 316, {{"key:Space", "pad:A", "as the left button"}}, 40);
-  key_row(cr, 560, 364, {{"key:Tab", "pad:LB", "pad:RB", "to your tiles"}}, 40);
+  key_row(cr, 560, 316, {{"key:Space", "pad:A", N_("as the left button")}}, 40);
+  key_row(cr, 560, 364, {{"key:Tab", "pad:LB", "pad:RB", N_("to your tiles")}}, 40);
   const double end =
       bullets(cr,
-              {"Left-click one of your tiles to select it: an arrow bobs over it.",
-               "Then left-click a neighbouring tile that you do not own to attack it. One attack a turn.",
-               "Click the selected tile again to deselect it (pad: B)."},
+              {N_("Left-click one of your tiles to select it: an arrow bobs over it."),
+               N_("Then left-click a neighbouring tile that you do not own to attack it. One attack a turn."),
+               N_("Click the selected tile again to deselect it (pad: B).")},
               kMargin, 440, kPageW - 2 * kMargin);
-  bullet(cr, "The arrows or Q W E A S D (pad: d-pad, stick) move the cursor.", kMargin, end,
+  bullet(cr, N_("The arrows or Q W E A S D (pad: d-pad, stick) move the cursor."), kMargin, end,
          kPageW - 2 * kMargin);
 }
 
 void page_regroup(cairo_t* cr) {
-  frame(cr, "Regrouping", 4);
+  frame(cr, N_("Regrouping"), 4);
   const double s = 1.4;
   // Exchange: two own tiles anywhere trade element and snakes.
-  label(cr, "Exchange", 240, 138, pal::ink, 3);
+  label(cr, N_("Exchange"), 240, 138, pal::ink, 3);
   map_window(cr, 64, 152, 352, 130);
   cell(cr, 84, 170, s, {0, 1, 12, 0, false});
   cell(cr, 306, 170, s, {4, 1, 3, 1, false});
@@ -494,11 +525,11 @@ void page_regroup(cairo_t* cr) {
   curved_arrow(cr, {300, 252}, {180, 252}, 22, kTeal, 5);
   draw_arrow(cr, 84 + 24 * s, 172, s);
   mouse(cr, 113, 296, 0, 0.8);
-  label(cr, "select", 129, 374);
+  label(cr, N_("select"), 129, 374);
   mouse(cr, 335, 296, 0, 0.8);
-  label(cr, "swap", 351, 374);
+  label(cr, N_("swap"), 351, 374);
   // Carry: right-click picks all snakes up, right-click on the same element sets them down.
-  label(cr, "Carry", 720, 138, pal::ink, 3);
+  label(cr, N_("Carry"), 720, 138, pal::ink, 3);
   map_window(cr, 544, 152, 352, 130);
   cell(cr, 564, 170, s, {1, 1, 0, 2, false});
   cell(cr, 786, 170, s, {2, 1, 5, 2, false});
@@ -507,25 +538,25 @@ void page_regroup(cairo_t* cr) {
   carried_count(cr, "7", 742, 214);
   pointer(cr, 700, 218);
   mouse(cr, 593, 296, 1, 0.8);
-  label(cr, "pick up", 609, 374);
+  label(cr, N_("pick up"), 609, 374);
   mouse(cr, 815, 296, 1, 0.8);
-  label(cr, "set down", 831, 374);
+  label(cr, N_("set down"), 831, 374);
   // The same at the cursor without a mouse.
   centred_key_row(cr, 240, 298, {"key:Space", "pad:A", ""}, 40);
   centred_key_row(cr, 720, 298, {"key:C", "pad:X", ""}, 40);
   bullets(cr,
-          {"Once a turn you may regroup, in one of two ways:",
-           "Exchange: select one of your tiles, then left-click another of your tiles anywhere. They swap "
-           "element "
-           "and snakes.",
-           "Carry: right-click one of your tiles to pick up all its snakes, then right-click one of your "
-           "tiles of "
-           "the same element to set them down. A left-click selection puts them back."},
+          {N_("Once a turn you may regroup, in one of two ways:"),
+           N_("Exchange: select one of your tiles, then left-click another of your tiles anywhere. They swap "
+              "element "
+              "and snakes."),
+           N_("Carry: right-click one of your tiles to pick up all its snakes, then right-click one of your "
+              "tiles of "
+              "the same element to set them down. A left-click selection puts them back.")},
           kMargin, 420, kPageW - 2 * kMargin);
 }
 
 void page_round(cairo_t* cr) {
-  frame(cr, "The end of a round", 5);
+  frame(cr, N_("The end of a round"), 5);
   map_window(cr, 40, 128, kPageW - 80, 190);
   // One meadow tile of player 1 from its first round to its end.
   const Cell steps[6] = {{0, 1, 4, 2, false},  {0, 1, 6, 2, false},  {3, 1, 8, 2, false},
@@ -548,19 +579,19 @@ void page_round(cairo_t* cr) {
     }
     if (i > 0) {
       curved_arrow(cr, {x - step + 64 * s + 4, y0 + 45}, {x - 5, y0 + 45}, 0, kGold, 4);
-      label(cr, "round", x - (step - 64 * s) / 2, y0 + 30, pal::gold_light, 1);
-      label(cr, "end", x - (step - 64 * s) / 2, y0 + 72, pal::gold_light, 1);
+      label(cr, N_("round"), x - (step - 64 * s) / 2, y0 + 30, pal::gold_light, 1);
+      label(cr, N_("end"), x - (step - 64 * s) / 2, y0 + 72, pal::gold_light, 1);
     }
-    label(cr, i < 6 ? std::to_string(6 - i) + " left" : "gone", x + 32 * s, y0 + 140, pal::cream);
+    label(cr, i < 6 ? with_number(Tr("%d left"), 6 - i) : N_("gone"), x + 32 * s, y0 + 140, pal::cream);
   }
   const double end_of_round_notes = bullets(
       cr,
-      {"After player 2's turn the round ends. Every owned tile loses a round of life and grows snakes: "
-       "meadow "
-       "+2, marsh +3, hills +1.",
-       "As its life runs down it ages from fresh to ripe to withered.",
-       "When its life is spent the tile vanishes with its snakes.",
-       "A blinking warning sign marks tiles in their last round. Neutral tiles never wear or grow."},
+      {N_("After player 2's turn the round ends. Every owned tile loses a round of life and grows snakes: "
+          "meadow "
+          "+2, marsh +3, hills +1."),
+       N_("As its life runs down it ages from fresh to ripe to withered."),
+       N_("When its life is spent the tile vanishes with its snakes."),
+       N_("A blinking warning sign marks tiles in their last round. Neutral tiles never wear or grow.")},
       kMargin, 370, kPageW - 2 * kMargin);
   // The sign that stays, twice its size, then what it means.
   const double base = end_of_round_notes;
@@ -570,16 +601,16 @@ void page_round(cairo_t* cr) {
   cairo_scale(cr, 2, 2);
   draw_last_round_sign(cr, 0, 0);
   cairo_restore(cr);
-  paragraph(cr, "This small red sign stays on such a tile all turn long.", kMargin + 62, base,
+  paragraph(cr, N_("This small red sign stays on such a tile all turn long."), kMargin + 62, base,
             kPageW - 2 * kMargin - 62, pal::ink);
 }
 
 void page_keys(cairo_t* cr) {
-  frame(cr, "Winning and the keys", 6);
+  frame(cr, N_("Winning and the keys"), 6);
   draw_snake(cr, 36, 116, 0, kVictory, 0, 0.9);
   draw_snake(cr, 196, 116, 1, kDefeat, 0, 0.9);
-  label(cr, "wins", 108, 300, pal::p1_dark);
-  label(cr, "loses", 268, 300, pal::p2_dark);
+  label(cr, N_("wins"), 108, 300, pal::p1_dark);
+  label(cr, N_("loses"), 268, 300, pal::p2_dark);
   // The panel as the game shows it, with the numbers in place.
   const double px = 404, py = 118;
   map_window(cr, px - 14, py, kPanelW + 28, kPanelH + 14);
@@ -597,7 +628,7 @@ void page_keys(cairo_t* cr) {
   number("9", 2, 116, 130);
   number("21", 2, 194, 85);
   font().use(cr, 1);
-  draw_text(cr, "Player 1", centred_x(cr, "Player 1", px + 120), py + 65, pal::p1_light);
+  draw_text(cr, Tr("Player 1"), centred_x(cr, Tr("Player 1"), px + 120), py + 65, pal::p1_light);
   // Labels with leader lines to what they name.
   const double lx = px + kPanelW + 44;
   auto callout = [&](const std::string& text, double baseline, Pt to) {
@@ -611,33 +642,34 @@ void page_keys(cairo_t* cr) {
     cairo_arc(cr, to.x, to.y, 3, 0, 2 * M_PI);
     cairo_fill(cr);
   };
-  callout("round and whose turn", py + 30, {px + 166, py + 22});
-  callout("actions left", py + 80, {px + 222, py + 64});
-  callout("your snakes of each element", py + 134, {px + 222, py + 110});
-  keycap(cr, kMargin, 332, "Enter", 100);
-  paragraph(cr, "end your turn", kMargin + 116, 362, 300, pal::ink);
+  callout(N_("round and whose turn"), py + 30, {px + 166, py + 22});
+  callout(N_("actions left"), py + 80, {px + 222, py + 64});
+  callout(N_("your snakes of each element"), py + 134, {px + 222, py + 110});
+  keycap(cr, kMargin, 332, Tr("Enter"), 100);
+  paragraph(cr, N_("end your turn"), kMargin + 116, 362, 300, pal::ink);
   keycap(cr, 480, 332, "Esc", 80);
-  paragraph(cr, "leave the game (asks first)", 576, 362, 340, pal::ink);
-  key_row(cr, 312, 332, {{"pad:hold Start", ""}}, 44, 0);
+  paragraph(cr, N_("leave the game (asks first)"), 576, 362, 340, pal::ink);
+  key_row(cr, 312, 332, {{std::string("pad:") + Tr(N_("hold Start")), ""}}, 44, 0);
   const double notes_end = bullets(
       cr,
-      {"When a turn ends, a player who owns no tile has lost. If both lose their last tiles at once, nobody "
-       "wins.",
-       "The panel shows the round, whose turn it is, the snakes of the player to move by element, and the "
-       "actions left in this turn.",
-       "Point at an edge of the screen to scroll the map."},
+      {N_("When a turn ends, a player who owns no tile has lost. If both lose their last tiles at once, "
+          "nobody "
+          "wins."),
+       N_("The panel shows the round, whose turn it is, the snakes of the player to move by element, and the "
+          "actions left in this turn."),
+       N_("Point at an edge of the screen to scroll the map.")},
       kMargin, 430, kPageW - 2 * kMargin);
   key_row(cr, kMargin, notes_end - 26,
-          {{"key:H", "pad:Y", "advice"},
-           {"key:Home", "your tiles"},
-           {"key:V", "overview"},
-           {"key:R", "report"},
-           {"key:Ctrl+Z", "key:Ctrl+Y", "undo, redo"}},
+          {{"key:H", "pad:Y", N_("advice")},
+           {"key:Home", N_("your tiles")},
+           {"key:V", N_("overview")},
+           {"key:R", N_("report")},
+           {"key:Ctrl+Z", "key:Ctrl+Y", N_("undo, redo")}},
           32, 14);
 }
 
 void page_editor(cairo_t* cr) {
-  frame(cr, "The level editor", 7);
+  frame(cr, N_("The level editor"), 7);
   const double s = 0.8;
   double x = 56, y = 126;
   // Land: 1 2 3.
@@ -646,7 +678,7 @@ void page_editor(cairo_t* cr) {
     keycap(cr, x + v * 64, y, land[v]);
     cell(cr, x + v * 64 - 3, y + 52, s, {v, 0, -1, -1, false});
   }
-  label(cr, "land", x + 86, y + 132);
+  label(cr, N_("land"), x + 86, y + 132);
   // Age: Q W E.
   x = 300;
   const char* age[3] = {"Q", "W", "E"};
@@ -654,29 +686,30 @@ void page_editor(cairo_t* cr) {
     keycap(cr, x + a * 64, y, age[a]);
     cell(cr, x + a * 64 - 3, y + 52, s, {3 * a, 0, -1, -1, false});
   }
-  label(cr, "age", x + 86, y + 132);
+  label(cr, N_("age"), x + 86, y + 132);
   // Starts: 8 9.
   x = 544;
   keycap(cr, x, y, "8");
   cell(cr, x - 3, y + 52, s, {0, 1, -1, -1, false});
   keycap(cr, x + 64, y, "9");
   cell(cr, x + 61, y + 52, s, {0, 2, -1, -1, false});
-  label(cr, "starts", x + 54, y + 132);
+  label(cr, N_("starts"), x + 54, y + 132);
   // Mouse: paint and erase.
   x = 724;
   mouse(cr, x, y + 10, 0, 1.0);
-  label(cr, "paint", x + 20, y + 96);
+  label(cr, N_("paint"), x + 20, y + 96);
   mouse(cr, x + 100, y + 10, 1, 1.0);
-  label(cr, "erase", x + 120, y + 96);
+  label(cr, N_("erase"), x + 120, y + 96);
   // File keys.
   y = 300;
   x = 56;
-  for (const char* k : {"Ctrl+N", "Ctrl+S", "Ctrl+L", "Esc"}) x += keycap(cr, x, y, k) + 14;
-  paragraph(cr, "new, save, load, menu", x + 4, y + 30, 280, pal::ink);
+  for (const char* k : {N_("Ctrl+N"), N_("Ctrl+S"), N_("Ctrl+L"), "Esc"}) x += keycap(cr, x, y, Tr(k)) + 14;
+  // Left of the size controls at 700.
+  paragraph(cr, N_("new, save, load, menu"), x + 4, y + 30, std::min(280.0, 700 - 12 - (x + 4)), pal::ink);
   // The size controls, as the editor shows them.
   font().use(cr, 2);
   const double sx = 700, sy = 296;
-  const std::string size_text = "Level-X: 15";
+  const std::string size_text = with_number(Tr("Level-X: %d"), 15);
   cairo_rectangle(cr, sx, sy, text_width(cr, size_text) + 8, 40);
   set(cr, pal::ink);
   cairo_fill(cr);
@@ -696,19 +729,21 @@ void page_editor(cairo_t* cr) {
     cairo_close_path(cr);
     cairo_fill(cr);
   }
-  const double notes_end = bullets(
-      cr,
-      {"1, 2, 3 choose the land: meadow, marsh or hills. Q, W, E choose its age: fresh, ripe or withered.",
-       "8 and 9 choose the start of player 1 or player 2; a left click places it.",
-       "The left mouse button paints, the right mouse button erases.",
-       "The arrows beside Level-X and Level-Y add or remove columns and rows.",
-       "Ctrl+N makes a new level, Ctrl+S saves, Ctrl+L loads, Esc goes back to the menu."},
-      kMargin, 388, kPageW - 2 * kMargin);
+  const double notes_end =
+      bullets(cr,
+              {N_("1, 2, 3 choose the land: meadow, marsh or hills. Q, W, E choose its age: fresh, ripe or "
+                  "withered."),
+               N_("8 and 9 choose the start of player 1 or player 2; a left click places it."),
+               N_("The left mouse button paints, the right mouse button erases."),
+               N_("The arrows beside Level-X and Level-Y add or remove columns and rows."),
+               N_("Ctrl+N makes a new level, Ctrl+S saves, Ctrl+L loads, Esc goes back to the menu.")},
+              kMargin, 388, kPageW - 2 * kMargin);
   // At the cursor, moved by the arrows, without a mouse.
-  key_row(
-      cr, kMargin, notes_end - 26,
-      {{"key:Space", "pad:A", "paint"}, {"key:Delete", "pad:X", "erase"}, {"key:F", "fill at the cursor"}},
-      32);
+  key_row(cr, kMargin, notes_end - 26,
+          {{"key:Space", "pad:A", N_("paint")},
+           {"key:Delete", "pad:X", N_("erase")},
+           {"key:F", N_("fill at the cursor")}},
+          32);
 }
 
 }  // namespace
