@@ -38,14 +38,16 @@ void TForm1::PollLanSearch() {
 }
 
 void TForm1::HostFromScreen() {
-  // With a broker set: direct, or through the broker (a game that can wait).
-  const bool broker =
-      !Settings.Broker.empty() &&
-      Ask(i18n::Format(
-              Tr("Host through the broker (%s), a game that can wait?\nNo hosts it directly from this "
-                 "machine."),
-              Settings.Broker.c_str()),
-          Tr("Host a game"), tk::Buttons::YesNo) == tk::ModalResult::Yes;
+  // With a broker set: through the broker (a game that can wait) or directly; Cancel hosts nothing.
+  bool broker = false;
+  if (!Settings.Broker.empty()) {
+    const tk::ModalResult how = App().Choose(
+        i18n::Format(Tr("Host through the broker (%s), a game that can wait, or directly from this machine?"),
+                     Settings.Broker.c_str()),
+        Tr("Host a game"), Tr("Through the broker"), Tr("Direct"));
+    if (how == tk::ModalResult::Cancel) return;
+    broker = how == tk::ModalResult::Yes;
+  }
   if (!ChooseStartFile()) return;
   std::string error;
   if (!HostGame(OpenLevel.FileName, error, broker)) {

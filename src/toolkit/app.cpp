@@ -287,7 +287,25 @@ ModalResult Application::MessageBox(const std::string& text, const std::string& 
   }
   MessageBoxModal box(text, caption, buttons, enterAnswersNo, std::move(picture), std::move(extra),
                       request.KeyFocus);
-  if (!RunModal(box)) return buttons == Buttons::YesNo ? ModalResult::No : ModalResult::Ok;
+  if (!RunModal(box)) return ClosedAnswer(buttons);
+  return box.Result();
+}
+
+ModalResult Application::Choose(const std::string& text, const std::string& caption, std::string first,
+                                std::string second) {
+  ModalRequest request;
+  request.Type = ModalRequest::Kind::MessageBox;
+  request.Text = text;
+  request.Caption = caption;
+  request.ButtonSet = Buttons::Choice;
+  request.Choices = {std::move(first), std::move(second)};
+  request.KeyFocus = mainForm_ && mainForm_->KeysLead();
+  if (auto answer = backend_.Answer(request)) {
+    if (answer->HoldMs) AdvanceBy(answer->HoldMs);
+    return answer->Result;
+  }
+  MessageBoxModal box(text, caption, Buttons::Choice, false, {}, {}, request.KeyFocus, request.Choices);
+  if (!RunModal(box)) return ModalResult::Cancel;
   return box.Result();
 }
 

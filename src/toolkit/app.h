@@ -87,6 +87,9 @@ class Application {
   // `picture`: drawn under the text (the results under "Game over").
   ModalResult MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
                          bool enterAnswersNo = false, BoxPicture picture = {}, BoxButton extra = {});
+  // A choice between two named answers: Yes for `first`, No for `second`, Cancel for Esc or Cancel.
+  ModalResult Choose(const std::string& text, const std::string& caption, std::string first,
+                     std::string second);
   bool ExecuteFileDialog(FileDialog& dialog);
   // Shows `modal` until it is done, every timer running; false when the window was closed.
   bool ShowModal(Modal& modal) { return RunModal(modal); }

@@ -15,7 +15,16 @@ namespace tk {
 
 // Extra: the box's added button (a message box may carry one beside its own).
 enum class ModalResult { None, Ok, Cancel, Yes, No, Extra };
-enum class Buttons { Ok, YesNo };
+// Choice: the buttons the request names (`Choices`: the first answers Yes, the second No), then
+// Cancel, which Esc answers.
+enum class Buttons { Ok, YesNo, Choice };
+
+// What a box answers when it is closed without a button: No, Cancel, or OK when that is all it has.
+inline ModalResult ClosedAnswer(Buttons buttons) {
+  return buttons == Buttons::YesNo    ? ModalResult::No
+         : buttons == Buttons::Choice ? ModalResult::Cancel
+                                      : ModalResult::Ok;
+}
 
 // A modal question the application is about to show.
 struct ModalRequest {
@@ -23,10 +32,11 @@ struct ModalRequest {
   std::string Text;     // message box text
   std::string Caption;  // message box caption, or dialog title
   Buttons ButtonSet = Buttons::Ok;
-  std::string ExtraButton;  // message box: the added button's text, if it has one
-  std::string InitialDir;   // dialogs
-  std::string DefaultExt;   // dialogs, e.g. "gjl"
-  bool KeyFocus = false;    // message box: opened with the focus shown on its default button
+  std::string ExtraButton;           // message box: the added button's text, if it has one
+  std::vector<std::string> Choices;  // message box with Buttons::Choice: the named buttons' texts
+  std::string InitialDir;            // dialogs
+  std::string DefaultExt;            // dialogs, e.g. "gjl"
+  bool KeyFocus = false;             // message box: opened with the focus shown on its default button
 };
 
 // A scripted answer: for a box the button, for a dialog the chosen path (or

@@ -24,7 +24,7 @@ class HeadlessBackend : public Backend {
   std::optional<ModalAnswer> Answer(const ModalRequest& request) override {
     if (!OnModal) {
       if (request.Type != ModalRequest::Kind::MessageBox) return ModalAnswer{ModalResult::Cancel, {}, 0};
-      return ModalAnswer{request.ButtonSet == Buttons::YesNo ? ModalResult::No : ModalResult::Ok, {}, 0};
+      return ModalAnswer{ClosedAnswer(request.ButtonSet), {}, 0};
     }
     return OnModal(request);
   }

@@ -11,9 +11,15 @@
 namespace tk {
 
 MessageBoxModal::MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo,
-                                 BoxPicture picture, BoxButton extra, bool keyFocus)
+                                 BoxPicture picture, BoxButton extra, bool keyFocus,
+                                 std::vector<std::string> choices)
     : text_(std::move(text)), caption_(std::move(caption)), picture_(std::move(picture)) {
-  if (buttons == Buttons::YesNo) {
+  if (buttons == Buttons::Choice) {
+    choices.resize(2);
+    buttons_ = {{std::move(choices[0]), ModalResult::Yes, {}},
+                {std::move(choices[1]), ModalResult::No, {}},
+                {Tr("Cancel"), ModalResult::Cancel, {}}};
+  } else if (buttons == Buttons::YesNo) {
     buttons_ = {{Tr("Yes"), ModalResult::Yes, {}}, {Tr("No"), ModalResult::No, {}}};
     if (enterAnswersNo) defaultButton_ = 1;
   } else {
@@ -44,7 +50,15 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
   const bool picture = picture_.Paint && picture_.Width > 0 && picture_.Height > 0;
   const int pictureWidth = picture ? std::min(picture_.Width, screenWidth - 60) : 0;
   const int pictureHeight = picture ? std::min(picture_.Height, screenHeight - 200) : 0;
-  const int width = std::clamp(std::max(textWidth, pictureWidth) + 80, 420, widest);
+  // A named button longer than the usual width grows to hold its text (Yes, No and OK never do).
+  const int buttonWidth = 120, buttonHeight = 44, gap = 28;
+  std::vector<int> widths;
+  int total = -gap;
+  for (size_t i = 0; i < own_; ++i) {
+    widths.push_back(std::max(buttonWidth, canvas.TextWidth(buttons_[i].Label) + 32));
+    total += widths.back() + gap;
+  }
+  const int width = std::clamp(std::max({textWidth, pictureWidth, total}) + 80, 420, widest);
   const int height = 48 + textHeight + 40 + 64 + (picture ? pictureHeight + 20 : 0);
   const int left = screenWidth / 2 - width / 2;
   const int top = screenHeight / 2 - height / 2;
@@ -64,14 +78,12 @@ void MessageBoxModal::Paint(Canvas& canvas, int screenWidth, int screenHeight) {
                    Rect{pictureLeft, pictureTop, pictureLeft + pictureWidth, pictureTop + pictureHeight});
   }
 
-  const int buttonWidth = 120, buttonHeight = 44, gap = 28;
-  const int total = int(own_) * buttonWidth + (int(own_) - 1) * gap;
   int x = left + width / 2 - total / 2;
   const int y = top + height - buttonHeight - 18;
   for (size_t i = 0; i < own_; ++i) {
-    buttons_[i].Area = Rect{x, y, x + buttonWidth, y + buttonHeight};
+    buttons_[i].Area = Rect{x, y, x + widths[i], y + buttonHeight};
     style::Button(canvas, buttons_[i].Area, buttons_[i].Label, int(i) == hover_);
-    x += buttonWidth + gap;
+    x += widths[i] + gap;
   }
   // An extra button sits at the right edge: the box's own stay where they always were.
   if (buttons_.size() > own_) {
@@ -107,7 +119,7 @@ void MessageBoxModal::HandleEvent(const Event& event) {
       } else if (own_ == 2 && (event.Key == 'Y' || event.Key == 'N')) {
         result_ = event.Key == 'Y' ? ModalResult::Yes : ModalResult::No;
       } else if (event.Key == vk::Escape) {
-        result_ = buttons_[own_ - 1].Result;  // No, or OK when it is the only button
+        result_ = buttons_[own_ - 1].Result;  // No, Cancel, or OK when it is the only button
       } else if (event.Key == vk::Left || event.Key == vk::Right || event.Key == vk::Tab) {
         hover_ = keyChoice_ = (hover_ + 1) % int(buttons_.size());
       }

@@ -18,8 +18,10 @@ class MessageBoxModal : public Modal {
   // `picture`: drawn under the text, the box growing to hold it.
   // `keyFocus`: opened by the keys or a pad, so the default button shows the focus at once; without
   // it the box looks as it always did until a key or the pointer picks a button.
+  // `choices`: with Buttons::Choice, the texts of its named buttons.
   MessageBoxModal(std::string text, std::string caption, Buttons buttons, bool enterAnswersNo = false,
-                  BoxPicture picture = {}, BoxButton extra = {}, bool keyFocus = false);
+                  BoxPicture picture = {}, BoxButton extra = {}, bool keyFocus = false,
+                  std::vector<std::string> choices = {});
   void Paint(Canvas& canvas, int screenWidth, int screenHeight) override;
   void HandleEvent(const Event& event) override;
   bool Done() const override { return result_ != ModalResult::None; }

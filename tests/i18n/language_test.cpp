@@ -211,13 +211,19 @@ TEST_F(TranslatedBoxes, FrenchGameOverAndTheUntranslatedBoxUnderC) {
 TEST_F(TranslatedBoxes, GermanOnlineHostAsksDirectOrThroughTheBroker) {
   StartIn("de");
   Form().Settings.Broker = "mqtt://127.0.0.1:9";
-  Script("key 78\nbox no\ndialog cancel\nkey 13\n");  // N: play online; Enter on "Host a game"
-  EXPECT_NE(
-      Output().find(R"({"box": {"text": "Über den Broker (mqtt://127.0.0.1:9) eröffnen, ein Spiel, das )"
-                    R"(warten kann?\nNein eröffnet es direkt von diesem Rechner.", "caption": )"
-                    R"("Spiel eröffnen", "buttons": ["Ja", "Nein"], "answer": "no"}})"),
-      std::string::npos)
-      << Output();
+  // N: play online; Enter on "Host a game", Direct, then the start dialog cancelled; again, Cancel.
+  Script("key 78\nbox no\ndialog cancel\nkey 13\nbox cancel\nkey 13\n");
+  const std::string asked =
+      R"({"box": {"text": "Über den Broker (mqtt://127.0.0.1:9) eröffnen, ein Spiel, das warten kann, )"
+      R"(oder direkt von diesem Rechner?", "caption": "Spiel eröffnen", "buttons": ["Über den Broker", )"
+      R"("Direkt", "Abbrechen"], "answer": )";
+  const std::string out = Output();
+  const size_t direct = out.find(asked + R"("no"}})");
+  ASSERT_NE(direct, std::string::npos) << out;
+  EXPECT_NE(out.find(R"({"dialog": {"kind": "open")", direct), std::string::npos) << out;
+  const size_t cancel = out.find(asked + R"("cancel"}})", direct);
+  ASSERT_NE(cancel, std::string::npos) << out;
+  EXPECT_EQ(out.find(R"({"dialog")", cancel), std::string::npos) << "Cancel hosts nothing: " << out;
 }
 
 // The tutorial's pages carry words: the game shows the set drawn in its language.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,107 @@ TEST(MessageBoxText, ALongMessageIsWrappedWithinItsBox) {
             "/Grafik/Hintergrund0.bmp\" is damaged or not a bitmap.",
         longHeight);
   EXPECT_GE(longHeight, shortHeight + 2 * 24) << "three lines or more";
+}
+
+}  // namespace
+
+namespace {
+
+// Boxes shown for real, fed the given input; the window closes once it runs out.
+struct FedBackend : tk::HeadlessBackend {
+  std::vector<tk::Event> input;
+  size_t next = 0;
+  bool WaitEvent(tk::Event& event, tk::Millis) override {
+    if (next < input.size()) {
+      event = input[next++];
+    } else {
+      event = {};
+      event.Type = tk::Event::Kind::Quit;
+    }
+    return true;
+  }
+  std::optional<tk::ModalAnswer> Answer(const tk::ModalRequest&) override { return std::nullopt; }
+};
+
+tk::Event Key(uint16_t key) {
+  tk::Event e;
+  e.Type = tk::Event::Kind::KeyDown;
+  e.Key = key;
+  return e;
+}
+tk::Event Pad(uint8_t button) {
+  tk::Event e;
+  e.Type = tk::Event::Kind::PadButton;
+  e.Pad = button;
+  e.Down = true;
+  return e;
+}
+
+// A choice between two named buttons: keys and a pad reach both and Cancel; Esc, B and a closed
+// window back out; Y and N, which answer a Yes/No question, do nothing here.
+TEST(ChoiceBox, KeysAndThePadReachEveryButton) {
+  using R = tk::ModalResult;
+  const struct {
+    const char* name;
+    std::vector<tk::Event> input;
+    R answer;
+  } cases[] = {
+      {"Enter: the first", {Key(tk::vk::Return)}, R::Yes},
+      {"Tab Tab Enter: the second", {Key(tk::vk::Tab), Key(tk::vk::Tab), Key(tk::vk::Return)}, R::No},
+      {"Right x3 Enter: Cancel",
+       {Key(tk::vk::Right), Key(tk::vk::Right), Key(tk::vk::Right), Key(tk::vk::Return)},
+       R::Cancel},
+      {"Esc", {Key(tk::vk::Escape)}, R::Cancel},
+      {"Y and N ignored, then Esc", {Key('Y'), Key('N'), Key(tk::vk::Escape)}, R::Cancel},
+      {"pad A: the first", {Pad(tk::pad::A)}, R::Yes},
+      {"pad right right A: the second",
+       {Pad(tk::pad::DpadRight), Pad(tk::pad::DpadRight), Pad(tk::pad::A)},
+       R::No},
+      {"pad B", {Pad(tk::pad::B)}, R::Cancel},
+      {"window closed", {}, R::Cancel},
+  };
+  for (const auto& c : cases) {
+    FedBackend backend;
+    backend.input = c.input;
+    tk::Application app{backend};
+    RecordingForm form{app};
+    app.SetMainForm(&form);
+    EXPECT_EQ(app.Choose("Host through the broker?", "Host a game", "Through the broker", "Direct"), c.answer)
+        << c.name;
+  }
+}
+
+// The named buttons are clicked where they are drawn: across the box from left to right each answer
+// is met once, in order.
+TEST(ChoiceBox, EachButtonAnswersItsClick) {
+  tk::Bitmap screen;
+  screen.SetSize(1024, 768);
+  auto fresh = [&] {
+    auto box = std::make_unique<tk::MessageBoxModal>(
+        "Host through the broker?", "Host a game", tk::Buttons::Choice, false, tk::BoxPicture{},
+        tk::BoxButton{}, false, std::vector<std::string>{"Through the broker", "Direct"});
+    box->Paint(screen.GetCanvas(), 1024, 768);
+    return box;
+  };
+  auto box = fresh();
+  std::vector<tk::ModalResult> met;
+  for (int x = 0; x < 1024; x += 4) {
+    for (int y = 0; y < 768; y += 4) {
+      tk::Event click;
+      click.Type = tk::Event::Kind::MouseDown;
+      click.Button = tk::MouseButton::Left;
+      click.X = x;
+      click.Y = y;
+      box->HandleEvent(click);  // a click beside the buttons leaves the box open
+      if (box->Done()) {
+        if (met.empty() || met.back() != box->Result()) met.push_back(box->Result());
+        box = fresh();
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(met, (std::vector<tk::ModalResult>{tk::ModalResult::Yes, tk::ModalResult::No,
+                                               tk::ModalResult::Cancel}));
 }
 
 }  // namespace

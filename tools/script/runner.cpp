@@ -122,23 +122,27 @@ tk::ModalAnswer ScriptRunner::AnswerModal(const tk::ModalRequest& request) {
     out_ << "{\"close\": " << (box ? "\"box " + Quote(request.Text) + "\"" : std::string("\"dialog\""))
          << "}\n";
     app_->Terminate();
-    answer.Result = !box                                      ? tk::ModalResult::Cancel
-                    : request.ButtonSet == tk::Buttons::YesNo ? tk::ModalResult::No
-                                                              : tk::ModalResult::Ok;
+    answer.Result = !box ? tk::ModalResult::Cancel : tk::ClosedAnswer(request.ButtonSet);
     return answer;
   }
   // Mended: an answer the box has no button for (OK on a Yes/No question) was taken silently as No.
   const bool extra = answer.Result == tk::ModalResult::Extra;
-  if (box && (extra ? request.ExtraButton.empty()
-                    : (answer.Result == tk::ModalResult::Ok) != (request.ButtonSet != tk::Buttons::YesNo))) {
+  const bool choice = request.ButtonSet == tk::Buttons::Choice;
+  if (box &&
+      (extra    ? request.ExtraButton.empty()
+       : choice ? answer.Result == tk::ModalResult::Ok
+                : answer.Result == tk::ModalResult::Cancel ||
+                      (answer.Result == tk::ModalResult::Ok) != (request.ButtonSet != tk::Buttons::YesNo))) {
     throw ScriptError(std::string("the box ") + Quote(request.Text) + " has no button \"" +
                       ResultName(answer.Result) + "\"");
   }
   if (box) {
     out_ << "{\"box\": {\"text\": " << Quote(request.Text) << ", \"caption\": " << Quote(request.Caption)
          << ", \"buttons\": "
-         << (request.ButtonSet == tk::Buttons::YesNo ? "[" + Quote(Tr("Yes")) + ", " + Quote(Tr("No")) + "]"
-                                                     : "[" + Quote(Tr("OK")) + "]")
+         << (choice ? "[" + Quote(request.Choices.at(0)) + ", " + Quote(request.Choices.at(1)) + ", " +
+                          Quote(Tr("Cancel")) + "]"
+             : request.ButtonSet == tk::Buttons::YesNo ? "[" + Quote(Tr("Yes")) + ", " + Quote(Tr("No")) + "]"
+                                                       : "[" + Quote(Tr("OK")) + "]")
          << ", \"answer\": \"" << ResultName(answer.Result) << "\"}}\n";
   } else {
     out_ << "{\"dialog\": {\"kind\": \""
@@ -263,6 +267,8 @@ int ScriptRunner::RunLine(const std::string& line, int lineNo) {
         a.Result = tk::ModalResult::None;  // the window closes while the box is open
       else if (w[1] == "extra")
         a.Result = tk::ModalResult::Extra;
+      else if (w[1] == "cancel")
+        a.Result = tk::ModalResult::Cancel;  // a choice's Cancel
       else
         throw ScriptError("unknown box answer \"" + w[1] + "\"");
       if (w.size() >= 4 && w[2] == "hold") a.HoldMs = tk::Millis(Number(w[3], 0, 100000000));
