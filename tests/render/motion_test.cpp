@@ -58,7 +58,7 @@ class MotionTest : public FrameTest {
     Put(0, 0, TCell{1, 0, 6, 1, 9});
     Put(1, 0, TCell{1, 0, 6, 0, defenders});
     Put(3, 1, TCell{1, 0, 6, 2, 5});
-    Script("move 32 224\npress left\nmove 96 224\npress left\n");
+    Script("move 32 224\npress left\nmove 96 224\npress left\nmove 600 700\n");  // no hover text
     ASSERT_EQ(Game().Map[1][0].Owner, taken ? 1 : 0);
     const tk::Color blue = overlay::kPlayerLight[1];
 
@@ -71,15 +71,16 @@ class MotionTest : public FrameTest {
     EXPECT_EQ(Count(still.GetCanvas(), path, blue), 0);
     const tk::Color neutralRim = PictureAt(*Art().TerrainBmp[0][0], kRim.X, kRim.Y);
     EXPECT_EQ(moving.GetCanvas().Pixel(64 + kRim.X, 192 + kRim.Y), neutralRim);
-    if (taken) EXPECT_NE(still.GetCanvas().Pixel(64 + kRim.X, 192 + kRim.Y), neutralRim);
+    if (taken) {
+      EXPECT_NE(still.GetCanvas().Pixel(64 + kRim.X, 192 + kRim.Y), neutralRim);
+    }
 
-    // 20 ms after the strike: a taken tile pulses in the attacker's colour; a held attack rings the
-    // attacker's emptied tile in red.
+    // 20 ms after the strike: a taken tile pulses in the attacker's colour (more of it than the light
+    // rim of a player's own tile has); a held attack rings the attacker's emptied tile in red.
     FramesAt(motion::kStrikeMs - motion::kStrikeMs / 2 + 20, moving, still);
     const tk::Rect ringed = taken ? Box(64, 192) : Box(0, 192);
     const tk::Color ring = taken ? blue : tk::Color{230, 60, 50};
-    EXPECT_GT(Count(moving.GetCanvas(), ringed, ring), 60);
-    EXPECT_LT(Count(still.GetCanvas(), ringed, ring), 5);
+    EXPECT_GT(Count(moving.GetCanvas(), ringed, ring), Count(still.GetCanvas(), ringed, ring) + 60);
 
     FramesAt(motion::kResultMs, moving, still);
     EXPECT_EQ(Differ(moving.GetCanvas(), still.GetCanvas(), kMapArea), 0);
