@@ -17,7 +17,7 @@ game_view "$GAME"
 
 # held_duel MS: the game started with its animations held at MS, the duel open.
 held_duel() {
-  export KESSARINE_MOTION_AT=$1
+  export KESSARINE_MOTION_AT=${E2E_MOTION_AT:-$1}
   start_game "$GAME"
   shot
   cp "$E2E_WORK/last.png" "$E2E_WORK/menu.png"
@@ -38,10 +38,16 @@ differs_from_picture() {
   [ "${n%% *}" -ge "$6" ] 2>/dev/null
 }
 
+# colour_count R,G,B X Y W H: how many pixels of that part of the screen have exactly that colour
+# (read whole: grep -q stopping early would fail the pipe).
+colour_count() {
+  convert "$E2E_WORK/last.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- | grep -c "($1)" || true
+}
+
 # Player 1's tile at (0,192) attacks the neutral one at (64,192); the strike's trail, in player 1's light
 # blue, crosses between their middles, where nothing is blue before.
 BLUE=120,178,248
-strike_path() { has_colour $BLUE 40 226 50 20; }
+strike_path() { [ "$(colour_count $BLUE 40 226 50 20)" -ge 20 ]; }
 attack() {
   click_at 32 224
   click_at 96 224
@@ -59,8 +65,12 @@ shot 0.5
 strike_path || fail "the held strike did not stay"
 
 # Five turn ends as in game.sh, then the sixth: player 2's last tile, at (128,192), vanishes and the game
-# is over. Held a quarter into its fading, the tile still shows in its upper half, over the map's
-# background, which is all a gone tile leaves there.
+# is over. Held a quarter into its fading, the tile's left edge still shows left of the result box (which
+# dims the map behind it): orange of its rim, where a gone tile leaves only the dark blue background.
+orange_count() {
+  convert "$E2E_WORK/last.png" -crop 20x56+128+196 +repage -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 && $3 > $5 + 60 { n++ } END { print n + 0 }'
+}
 for _ in 1 2 3 4 5; do
   xdotool key Return
   sleep 0.4
@@ -70,8 +80,7 @@ xdotool key Return
 sleep 1
 shot
 cp "$E2E_WORK/last.png" "$KEEP/motion-vanish.png"
-differs_from_picture "$G/Hintergrund1.bmp" 140 200 40 20 400 || fail "nothing left of the vanishing tile"
-best_is Terrain7_2.bmp 128 192 "$G"/Terrain*_2.bmp && fail "the vanishing tile is drawn whole"
+[ "$(orange_count)" -ge 6 ] || fail "nothing left of the vanishing tile"
 xdotool key Return # OK
 wait_until on_menu || fail "not back on the menu after the result"
 xdotool key Escape
@@ -85,11 +94,12 @@ held_duel 320
 attack
 shot 0.5
 cp "$E2E_WORK/last.png" "$KEEP/motion-result.png"
-if best_is Terrain0_1.bmp 64 192 "$G"/Terrain0_*.bmp; then
-  many_near $BLUE 64 192 64 64 60 || fail "the taken tile does not pulse"
+# Player 1's own tile shows a few dozen pixels of that blue in its light rim; the ring, hundreds.
+if [ "$(colour_count $BLUE 64 192 64 64)" -ge 200 ]; then
   echo "e2e motion: the attack took the tile"
-else
-  many_near 230,60,50 0 192 64 64 60 || fail "the held attack does not ring the attacker"
+elif [ "$(colour_count 230,60,50 0 192 64 64)" -ge 100 ]; then
   echo "e2e motion: the attack was held"
+else
+  fail "neither a pulse on the taken tile nor a ring on the emptied attacker"
 fi
 echo "e2e motion: ok"
