@@ -58,8 +58,7 @@ held_duel 150
 shot
 strike_path && fail "blue between the tiles before the attack"
 attack
-shot 0.5
-strike_path || fail "no strike between the tiles, held half-way through it"
+wait_until strike_path || fail "no strike between the tiles, held half-way through it"
 cp "$E2E_WORK/last.png" "$KEEP/motion-strike.png"
 shot 0.5
 strike_path || fail "the held strike did not stay"
@@ -77,10 +76,15 @@ for _ in 1 2 3 4 5; do
 done
 wait_until best_is Terrain7_2.bmp 128 192 "$G"/Terrain*_2.bmp || fail "player 2's tile is $BEST after two round ends"
 xdotool key Return
-sleep 1
-shot
-cp "$E2E_WORK/last.png" "$KEEP/motion-vanish.png"
+# The result's portraits show first: the game is over, the tile gone from the board.
+player1_won() {
+  read -r s1 _ s2 _ < <(portraits)
+  case "$s1 $s2" in Snake0_2_*" "Snake1_3_*) ;; *) return 1 ;; esac
+}
+wait_until player1_won || fail "portraits behind the result show $s1 and $s2, not player 1's victory"
+shot 0.5
 [ "$(orange_count)" -ge 6 ] || fail "nothing left of the vanishing tile"
+cp "$E2E_WORK/last.png" "$KEEP/motion-vanish.png"
 xdotool key Return # OK
 wait_until on_menu || fail "not back on the menu after the result"
 xdotool key Escape
@@ -92,12 +96,14 @@ wait_exit 0
 # attacker ringed in red.
 held_duel 320
 attack
-shot 0.5
-cp "$E2E_WORK/last.png" "$KEEP/motion-result.png"
 # Player 1's own tile shows a few dozen pixels of that blue in its light rim; the ring, hundreds.
-if [ "$(colour_count $BLUE 64 192 64 64)" -ge 200 ]; then
+pulse() { [ "$(colour_count $BLUE 64 192 64 64)" -ge 200 ]; }
+emptied() { [ "$(colour_count 230,60,50 0 192 64 64)" -ge 100 ]; }
+wait_until eval 'pulse || emptied' || true
+cp "$E2E_WORK/last.png" "$KEEP/motion-result.png"
+if pulse; then
   echo "e2e motion: the attack took the tile"
-elif [ "$(colour_count 230,60,50 0 192 64 64)" -ge 100 ]; then
+elif emptied; then
   echo "e2e motion: the attack was held"
 else
   fail "neither a pulse on the taken tile nor a ring on the emptied attacker"
