@@ -1,6 +1,8 @@
 #include "render/motion.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "render/overlays.h"
@@ -96,6 +98,21 @@ std::vector<motion::Item> motion::ForCommand(const game::Match& before, const ga
 
 namespace {
 
+// KESSARINE_MOTION_AT=MS, for screenshots and tests of a real window only: the animations stand
+// still as they are MS ms after the start of the latest command, until a click ends them or the
+// next command's replace them. Only the drawing's clock is held; the game's timers run as ever.
+std::optional<tk::Millis> HeldMotionClock() {
+  static const std::optional<tk::Millis> held = []() -> std::optional<tk::Millis> {
+    const char* value = std::getenv("KESSARINE_MOTION_AT");
+    if (!value || !*value) return std::nullopt;
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    if (*end != '\0' || ms < 0) return std::nullopt;
+    return tk::Millis(ms);
+  }();
+  return held;
+}
+
 int Eased(int from, int to, double t) {
   const double s = t * t * (3 - 2 * t);
   return from + int((to - from) * s);
@@ -118,15 +135,25 @@ void ShadowedText(tk::Canvas& canvas, int x, int y, const std::string& text, tk:
 void TForm1::StartMotion(const game::Match& before, const game::Match& after, const game::Command& command,
                          const game::Events& events) {
   const std::array<bool, 3> people = PeopleSides();
+  // A held clock shows one command's animations: the latest.
+  if (HeldMotionClock()) Motion.Items.clear();
   for (motion::Item& i :
        motion::ForCommand(before, after, command, events, App().Now(), people[1] && people[2]))
     Motion.Items.push_back(i);
 }
 
 void TForm1::DrawMotion() {
-  const tk::Millis now = App().Now();
-  Motion.Prune(now);
-  if (!Motion.Running()) return;
+  tk::Millis now = App().Now();
+  if (const auto held = HeldMotionClock()) {
+    // Every command begins at least one of its animations at once: the earliest start is the command's.
+    if (Motion.Items.empty()) return;
+    tk::Millis began = Motion.Items.front().Start;
+    for (const motion::Item& i : Motion.Items) began = std::min(began, i.Start);
+    now = began + *held;
+  } else {
+    Motion.Prune(now);
+    if (!Motion.Running()) return;
+  }
   tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
   canvas.Font.Name = texts::kFontFace;
   canvas.Font.Size = 14;
@@ -159,7 +186,7 @@ void TForm1::DrawMotion() {
   // The banner goes on top of everything else, so it is drawn last.
   const motion::Item* banner = nullptr;
   for (const motion::Item& i : Motion.Items) {
-    if (now < i.Start) continue;
+    if (now < i.Start || now >= i.Start + i.Length) continue;  // not begun, or over (when held)
     const double t = std::clamp(double(now - i.Start) / double(std::max<tk::Millis>(1, i.Length)), 0.0, 1.0);
     const TPixel a = TileOrigin(i.A.X, i.A.Y), b = TileOrigin(i.B.X, i.B.Y);
     const int p = i.Player == 2 ? 2 : 1;

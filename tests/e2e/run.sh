@@ -5,7 +5,7 @@ here=$(dirname "$0")
 game=${1:?usage: run.sh GAME_DIR}
 passed=0
 failed=0
-for t in "$here"/menu.sh "$here"/game.sh "$here"/computer.sh "$here"/editor.sh "$here"/keys.sh "$here"/window.sh "$here"/online.sh "$here"/package.sh; do
+for t in "$here"/menu.sh "$here"/game.sh "$here"/computer.sh "$here"/editor.sh "$here"/keys.sh "$here"/motion.sh "$here"/window.sh "$here"/online.sh "$here"/package.sh; do
   [ -f "$t" ] || continue
   if bash "$t" "$game"; then
     passed=$((passed + 1))
