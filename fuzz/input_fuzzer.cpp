@@ -114,6 +114,8 @@ void NewSession() {
   session->spin1 = f.UpDown1.Position();
   session->spin2 = f.UpDown2.Position();
   session->runner->Backend().OnModal = Answer;
+  // For comparing timings: the map view's layer drawn afresh every frame, as before it was kept.
+  if (std::getenv("FUZZ_MAP_LAYER_OFF")) f.MapLayerKeptOff = true;
   if (timed) {
     // The frames drawn, whichever event's time they fall in.
     ++timing.windows;

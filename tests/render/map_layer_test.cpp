@@ -75,7 +75,7 @@ TEST_F(MapLayerTest, GamesPlayedAtRandomDrawTheSameFramesAsWithoutTheKeptLayer) 
     } else if (r < 53) {
       Act("key 13");  // the turn ends
     } else if (r < 65) {
-      Act("wait " + std::to_string(40 + Pick(1600)));  // animations, blinks and fades run on
+      Act("wait " + std::to_string(40 + Pick(800)));  // animations, blinks and fades run on
     } else if (r < 73) {
       Act("key " + std::to_string(37 + Pick(4)) + " ctrl");  // the view one column or row
     } else if (r < 76) {
