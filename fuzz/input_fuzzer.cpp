@@ -32,6 +32,7 @@
 #include "game_invariants.h"
 #include "harness.h"
 #include "runner.h"
+#include "toolkit/picture_cache.h"
 
 namespace {
 
@@ -239,6 +240,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     dialogChoices.push_back(tk::ProgramPath().substr(0, tk::ProgramPath().rfind('/')) + "/Level/Level" +
                             std::to_string(n) + ".gjl");
   timed = std::getenv("FUZZ_TIMING") != nullptr;
+  // A session that leaves through "Exit program?" opens a new window for the next: its pictures are
+  // still checked as files, but decoded once a run (FUZZ_KEEP_PICTURES_OFF decodes them every time).
+  tk::KeepDecodedPictures(std::getenv("FUZZ_KEEP_PICTURES_OFF") == nullptr);
   NewSession();
   // At exit the window closes before the toolkit's static font and text tables go (registered after
   // them, so run before them): the fonts are freed as when the game ends, and LeakSanitizer sees every

@@ -14,9 +14,11 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "i18n/tr.h"
 #include "toolkit/fonts.h"
+#include "toolkit/picture_cache.h"
 #include "toolkit/pixel_format.h"
 #include "toolkit/platform.h"
 
@@ -412,12 +414,63 @@ SDL_Surface* Decode(const std::string& path, CheckedBmp& file) {
   return converted;
 }
 
+struct KeptPicture {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;  // rows of w * 4 bytes
+  bool Same(const struct stat& st) const {
+    return dev == st.st_dev && ino == st.st_ino && size == st.st_size && mtime.tv_sec == st.st_mtim.tv_sec &&
+           mtime.tv_nsec == st.st_mtim.tv_nsec;
+  }
+};
+bool keepDecoded = false;
+std::unordered_map<std::string, KeptPicture>& Kept() {
+  static std::unordered_map<std::string, KeptPicture> kept;
+  return kept;
+}
+
+void CopyRows(uint8_t* to, size_t toPitch, const uint8_t* from, size_t fromPitch, size_t rowBytes, int rows) {
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(to + size_t(y) * toPitch, from + size_t(y) * fromPitch, rowBytes);
+}
+
+// Decode, or the kept pixels of the same file.
+SDL_Surface* DecodeOrKept(const std::string& path, CheckedBmp& file) {
+  struct stat st {};
+  if (!keepDecoded || fstat(file.fd, &st) != 0) return Decode(path, file);
+  auto it = Kept().find(path);
+  if (it != Kept().end() && it->second.Same(st)) {
+    const KeptPicture& k = it->second;
+    if (SDL_Surface* s = NewFrameSurface(k.w, k.h, false)) {
+      CopyRows(static_cast<uint8_t*>(s->pixels), size_t(s->pitch), k.pixels.data(), size_t(k.w) * 4,
+               size_t(k.w) * 4, k.h);
+      return s;
+    }
+  }
+  SDL_Surface* s = Decode(path, file);
+  if (s->format->format != kPixelFormat || SDL_MUSTLOCK(s)) return s;
+  KeptPicture k{st.st_dev, st.st_ino, st.st_size, st.st_mtim, s->w, s->h, {}};
+  k.pixels.resize(size_t(s->w) * 4 * size_t(s->h));
+  CopyRows(k.pixels.data(), size_t(s->w) * 4, static_cast<const uint8_t*>(s->pixels), size_t(s->pitch),
+           size_t(s->w) * 4, s->h);
+  Kept()[path] = std::move(k);
+  return s;
+}
+
 }  // namespace
+
+void KeepDecodedPictures(bool on) {
+  keepDecoded = on;
+  if (!on) Kept().clear();
+}
 
 void Bitmap::LoadFromFile(const std::string& path, Point expectedSize) {
   CheckedBmp file;
   OpenChecked(path, expectedSize, file);
-  Adopt(Decode(path, file));
+  Adopt(DecodeOrKept(path, file));
 }
 
 void Bitmap::LoadFromFileLater(const std::string& path, Point expectedSize) {
@@ -434,7 +487,7 @@ void Bitmap::LoadPending() const {
   const std::unique_ptr<Pending> pending = std::move(pending_);
   CheckedBmp file;
   OpenChecked(pending->path, pending->size, file);
-  const_cast<Bitmap*>(this)->Adopt(Decode(pending->path, file));
+  const_cast<Bitmap*>(this)->Adopt(DecodeOrKept(pending->path, file));
 }
 
 void Bitmap::Adopt(SDL_Surface* converted) {
