@@ -96,14 +96,42 @@ TextCache& Cache() {
 constexpr size_t kHugePage = size_t(2) << 20;
 int ownPixels;  // its address in SDL_Surface::userdata marks pixels allocated here
 
+// With decoded pictures kept (a program that opens window after window), the large pixel blocks of
+// a closed window are kept for the next instead of being freed and touched afresh, up to a bound.
+bool reuseBlocks = false;
+constexpr size_t kReusedBytesMax = size_t(256) << 20;
+struct Block {
+  void* pixels;
+  size_t bytes;
+};
+std::vector<Block>& FreeBlocks() {
+  static auto* blocks = new std::vector<Block>;  // never destroyed: reachable to the leak checker
+  return *blocks;
+}
+size_t freeBytes = 0;
+
+void* TakeBlock(size_t bytes) {
+  std::vector<Block>& blocks = FreeBlocks();
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i].bytes != bytes) continue;
+    void* pixels = blocks[i].pixels;
+    blocks.erase(blocks.begin() + std::ptrdiff_t(i));
+    freeBytes -= bytes;
+    return pixels;
+  }
+  return nullptr;
+}
+
 SDL_Surface* NewFrameSurface(int width, int height, bool zeroed) {
   const size_t pitch = size_t(width > 0 ? width : 0) * 4;
   const size_t bytes = pitch * size_t(height > 0 ? height : 0);
-  void* pixels = nullptr;
-  if (bytes < kHugePage || pitch > size_t(INT32_MAX) || posix_memalign(&pixels, kHugePage, bytes) != 0) {
-    return CreateFrameSurface(width, height);  // zeroed by SDL
+  void* pixels = bytes >= kHugePage && pitch <= size_t(INT32_MAX) ? TakeBlock(bytes) : nullptr;
+  if (!pixels) {
+    if (bytes < kHugePage || pitch > size_t(INT32_MAX) || posix_memalign(&pixels, kHugePage, bytes) != 0) {
+      return CreateFrameSurface(width, height);  // zeroed by SDL
+    }
+    madvise(pixels, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
   }
-  madvise(pixels, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
   if (zeroed) std::memset(pixels, 0, bytes);
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, int(pitch), kPixelFormat);
@@ -118,7 +146,13 @@ SDL_Surface* NewFrameSurface(int width, int height, bool zeroed) {
 void FreeFrameSurface(SDL_Surface* surface) {
   if (!surface) return;
   void* own = surface->userdata == &ownPixels ? surface->pixels : nullptr;
+  const size_t bytes = size_t(surface->pitch) * size_t(surface->h);
   SDL_FreeSurface(surface);
+  if (own && reuseBlocks && freeBytes + bytes <= kReusedBytesMax) {
+    FreeBlocks().push_back(Block{own, bytes});
+    freeBytes += bytes;
+    return;
+  }
   std::free(own);
 }
 
@@ -464,7 +498,13 @@ SDL_Surface* DecodeOrKept(const std::string& path, CheckedBmp& file) {
 
 void KeepDecodedPictures(bool on) {
   keepDecoded = on;
-  if (!on) Kept().clear();
+  reuseBlocks = on;
+  if (!on) {
+    Kept().clear();
+    for (const Block& b : FreeBlocks()) std::free(b.pixels);
+    FreeBlocks().clear();
+    freeBytes = 0;
+  }
 }
 
 void Bitmap::LoadFromFile(const std::string& path, Point expectedSize) {

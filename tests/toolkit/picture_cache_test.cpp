@@ -1,5 +1,6 @@
 // Decoded pictures kept across windows: a kept picture is the file's pixels,
-// a changed or damaged file is read again, with the same errors.
+// a changed or damaged file is read again, with the same errors; a frame's
+// pixels kept from a closed window come back cleared.
 #include "toolkit/picture_cache.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,20 @@ TEST(KeptPictures, AreTheFilesPixelsAndFollowTheFile) {
   }
   tk::KeepDecodedPictures(false);
   std::remove(path.c_str());
+}
+
+// A large picture's pixels kept from a closed one come back as a new picture would: cleared.
+TEST(KeptPictures, AReusedFrameIsClearedLikeANewOne) {
+  tk::KeepDecodedPictures(true);
+  for (int round = 0; round < 2; ++round) {
+    tk::Bitmap frame;
+    frame.SetSize(1024, 768);
+    EXPECT_EQ(frame.GetCanvas().Pixel(0, 0), tk::clBlack) << "round " << round;
+    EXPECT_EQ(frame.GetCanvas().Pixel(1023, 767), tk::clBlack) << "round " << round;
+    frame.GetCanvas().Brush.Colour = tk::clWhite;
+    frame.GetCanvas().FillRect(tk::Rect{0, 0, 1024, 768});
+  }
+  tk::KeepDecodedPictures(false);
 }
 
 }  // namespace
