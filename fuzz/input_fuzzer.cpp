@@ -32,6 +32,7 @@
 #include "game_invariants.h"
 #include "harness.h"
 #include "runner.h"
+#include "toolkit/picture_cache.h"
 
 namespace {
 
@@ -114,6 +115,8 @@ void NewSession() {
   session->spin1 = f.UpDown1.Position();
   session->spin2 = f.UpDown2.Position();
   session->runner->Backend().OnModal = Answer;
+  // For comparing timings: the map view's layer drawn afresh every frame, as before it was kept.
+  if (std::getenv("FUZZ_MAP_LAYER_OFF")) f.MapLayerKeptOff = true;
   if (timed) {
     // The frames drawn, whichever event's time they fall in.
     ++timing.windows;
@@ -237,6 +240,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     dialogChoices.push_back(tk::ProgramPath().substr(0, tk::ProgramPath().rfind('/')) + "/Level/Level" +
                             std::to_string(n) + ".gjl");
   timed = std::getenv("FUZZ_TIMING") != nullptr;
+  // A session that leaves through "Exit program?" opens a new window for the next: its pictures are
+  // still checked as files, but decoded once a run (FUZZ_KEEP_PICTURES_OFF decodes them every time).
+  tk::KeepDecodedPictures(std::getenv("FUZZ_KEEP_PICTURES_OFF") == nullptr);
   NewSession();
   // At exit the window closes before the toolkit's static font and text tables go (registered after
   // them, so run before them): the fonts are freed as when the game ends, and LeakSanitizer sees every

@@ -12,7 +12,8 @@ void TForm1::FrameTimerTimer() {
   if (still && LastStillScreen == screen) return;
   canvas.Brush.Style = tk::BrushStyle::Solid;
   canvas.Brush.Colour = tk::clBlack;
-  canvas.FillRect(tk::Rect{0, 0, W, H});
+  // A map view begins with its kept layer, which covers the whole frame.
+  if (Game.ScreenMode != 4 || MapLayerKeptOff) canvas.FillRect(tk::Rect{0, 0, W, H});
   switch (Game.ScreenMode) {
     case 1:
       DrawMenu();

@@ -2,7 +2,8 @@
 
 #include "shell/form.h"
 
-void TForm1::DrawMapView() {
+// The background and the tiles: what a still view shows under everything that moves.
+void TForm1::DrawMapTiles() {
   tk::Canvas& canvas = Assets.BackBuffer->GetCanvas();
   CopyBackground(1);
   canvas.Font.Size = 14;
@@ -33,6 +34,10 @@ void TForm1::DrawMapView() {
       }
     }
   }
+}
+
+void TForm1::DrawMapView() {
+  DrawMapLayer();
   if (Game.EditMode) {
     DrawEditorOverlays();
     DrawEditorTexts();

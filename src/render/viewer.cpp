@@ -141,9 +141,17 @@ tk::BoxPicture TForm1::WithReviewLines(tk::BoxPicture picture) const {
   constexpr int kLine = 22;
   const int above = picture.Height;
   picture.Height += 8 + kLine * int(people.size());
-  auto review = std::make_shared<TBackgroundReview>(GameRecord);
-  picture.Paint = [inner = std::move(picture.Paint), review, people, above](tk::Canvas& c,
-                                                                            const tk::Rect& area) {
+  // The review starts when the box is first drawn: a box answered without being shown (the script
+  // driver, the fuzzers) does not keep the window waiting for a review nobody reads.
+  struct LazyReview {
+    game::History record;
+    std::unique_ptr<TBackgroundReview> started;
+  };
+  auto lazy = std::make_shared<LazyReview>(LazyReview{GameRecord, nullptr});
+  picture.Paint = [inner = std::move(picture.Paint), lazy, people, above](tk::Canvas& c,
+                                                                          const tk::Rect& area) {
+    if (!lazy->started) lazy->started = std::make_unique<TBackgroundReview>(lazy->record);
+    const TBackgroundReview* review = lazy->started.get();
     inner(c, tk::Rect{area.Left, area.Top, area.Right, area.Top + above});
     review::PlayerSummary s[3];
     if (review->Done()) review::Summarise(review->Turns(), s);

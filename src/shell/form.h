@@ -18,6 +18,7 @@
 #include "map/hex_symmetry.h"
 #include "map/level_codec.h"
 #include "render/assets.h"
+#include "render/map_layer.h"
 #include "render/motion.h"
 #include "render/overlays.h"
 #include "shell/game_state.h"
@@ -483,6 +484,17 @@ class TForm1 : public tk::Form {
     bool operator==(const TStillScreen&) const = default;
   };
   std::optional<TStillScreen> LastStillScreen;
+  // The map view's background and tiles (render/map_layer.cpp), kept between frames.
+  TMapLayer MapLayer;
+  void DrawMapLayer();
+  void DrawMapTiles();
+  TMapLayerKey MapLayerKey();
+
+ public:
+  // Tests only: the layer drawn afresh into the back buffer every frame, as it was before it was kept.
+  bool MapLayerKeptOff = false;
+
+ private:
   // Input branches (input/, editor/).
   void MenuMouseMove(int X, int Y);
   void MapMouseMove(int X, int Y);

@@ -14,9 +14,11 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "i18n/tr.h"
 #include "toolkit/fonts.h"
+#include "toolkit/picture_cache.h"
 #include "toolkit/pixel_format.h"
 #include "toolkit/platform.h"
 
@@ -94,14 +96,42 @@ TextCache& Cache() {
 constexpr size_t kHugePage = size_t(2) << 20;
 int ownPixels;  // its address in SDL_Surface::userdata marks pixels allocated here
 
+// With decoded pictures kept (a program that opens window after window), the large pixel blocks of
+// a closed window are kept for the next instead of being freed and touched afresh, up to a bound.
+bool reuseBlocks = false;
+constexpr size_t kReusedBytesMax = size_t(256) << 20;
+struct Block {
+  void* pixels;
+  size_t bytes;
+};
+std::vector<Block>& FreeBlocks() {
+  static auto* blocks = new std::vector<Block>;  // never destroyed: reachable to the leak checker
+  return *blocks;
+}
+size_t freeBytes = 0;
+
+void* TakeBlock(size_t bytes) {
+  std::vector<Block>& blocks = FreeBlocks();
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i].bytes != bytes) continue;
+    void* pixels = blocks[i].pixels;
+    blocks.erase(blocks.begin() + std::ptrdiff_t(i));
+    freeBytes -= bytes;
+    return pixels;
+  }
+  return nullptr;
+}
+
 SDL_Surface* NewFrameSurface(int width, int height, bool zeroed) {
   const size_t pitch = size_t(width > 0 ? width : 0) * 4;
   const size_t bytes = pitch * size_t(height > 0 ? height : 0);
-  void* pixels = nullptr;
-  if (bytes < kHugePage || pitch > size_t(INT32_MAX) || posix_memalign(&pixels, kHugePage, bytes) != 0) {
-    return CreateFrameSurface(width, height);  // zeroed by SDL
+  void* pixels = bytes >= kHugePage && pitch <= size_t(INT32_MAX) ? TakeBlock(bytes) : nullptr;
+  if (!pixels) {
+    if (bytes < kHugePage || pitch > size_t(INT32_MAX) || posix_memalign(&pixels, kHugePage, bytes) != 0) {
+      return CreateFrameSurface(width, height);  // zeroed by SDL
+    }
+    madvise(pixels, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
   }
-  madvise(pixels, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
   if (zeroed) std::memset(pixels, 0, bytes);
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, int(pitch), kPixelFormat);
@@ -116,7 +146,13 @@ SDL_Surface* NewFrameSurface(int width, int height, bool zeroed) {
 void FreeFrameSurface(SDL_Surface* surface) {
   if (!surface) return;
   void* own = surface->userdata == &ownPixels ? surface->pixels : nullptr;
+  const size_t bytes = size_t(surface->pitch) * size_t(surface->h);
   SDL_FreeSurface(surface);
+  if (own && reuseBlocks && freeBytes + bytes <= kReusedBytesMax) {
+    FreeBlocks().push_back(Block{own, bytes});
+    freeBytes += bytes;
+    return;
+  }
   std::free(own);
 }
 
@@ -412,12 +448,69 @@ SDL_Surface* Decode(const std::string& path, CheckedBmp& file) {
   return converted;
 }
 
+struct KeptPicture {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;  // rows of w * 4 bytes
+  bool Same(const struct stat& st) const {
+    return dev == st.st_dev && ino == st.st_ino && size == st.st_size && mtime.tv_sec == st.st_mtim.tv_sec &&
+           mtime.tv_nsec == st.st_mtim.tv_nsec;
+  }
+};
+bool keepDecoded = false;
+std::unordered_map<std::string, KeptPicture>& Kept() {
+  static std::unordered_map<std::string, KeptPicture> kept;
+  return kept;
+}
+
+void CopyRows(uint8_t* to, size_t toPitch, const uint8_t* from, size_t fromPitch, size_t rowBytes, int rows) {
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(to + size_t(y) * toPitch, from + size_t(y) * fromPitch, rowBytes);
+}
+
+// Decode, or the kept pixels of the same file.
+SDL_Surface* DecodeOrKept(const std::string& path, CheckedBmp& file) {
+  struct stat st {};
+  if (!keepDecoded || fstat(file.fd, &st) != 0) return Decode(path, file);
+  auto it = Kept().find(path);
+  if (it != Kept().end() && it->second.Same(st)) {
+    const KeptPicture& k = it->second;
+    if (SDL_Surface* s = NewFrameSurface(k.w, k.h, false)) {
+      CopyRows(static_cast<uint8_t*>(s->pixels), size_t(s->pitch), k.pixels.data(), size_t(k.w) * 4,
+               size_t(k.w) * 4, k.h);
+      return s;
+    }
+  }
+  SDL_Surface* s = Decode(path, file);
+  if (s->format->format != kPixelFormat || SDL_MUSTLOCK(s)) return s;
+  KeptPicture k{st.st_dev, st.st_ino, st.st_size, st.st_mtim, s->w, s->h, {}};
+  k.pixels.resize(size_t(s->w) * 4 * size_t(s->h));
+  CopyRows(k.pixels.data(), size_t(s->w) * 4, static_cast<const uint8_t*>(s->pixels), size_t(s->pitch),
+           size_t(s->w) * 4, s->h);
+  Kept()[path] = std::move(k);
+  return s;
+}
+
 }  // namespace
+
+void KeepDecodedPictures(bool on) {
+  keepDecoded = on;
+  reuseBlocks = on;
+  if (!on) {
+    Kept().clear();
+    for (const Block& b : FreeBlocks()) std::free(b.pixels);
+    FreeBlocks().clear();
+    freeBytes = 0;
+  }
+}
 
 void Bitmap::LoadFromFile(const std::string& path, Point expectedSize) {
   CheckedBmp file;
   OpenChecked(path, expectedSize, file);
-  Adopt(Decode(path, file));
+  Adopt(DecodeOrKept(path, file));
 }
 
 void Bitmap::LoadFromFileLater(const std::string& path, Point expectedSize) {
@@ -434,7 +527,7 @@ void Bitmap::LoadPending() const {
   const std::unique_ptr<Pending> pending = std::move(pending_);
   CheckedBmp file;
   OpenChecked(pending->path, pending->size, file);
-  const_cast<Bitmap*>(this)->Adopt(Decode(pending->path, file));
+  const_cast<Bitmap*>(this)->Adopt(DecodeOrKept(pending->path, file));
 }
 
 void Bitmap::Adopt(SDL_Surface* converted) {
