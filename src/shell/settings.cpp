@@ -3,6 +3,7 @@
 #include <ini.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -41,12 +42,34 @@ std::optional<int> ParseVolume(std::string_view word) {
   return value;
 }
 
+// Whether a free-text value, written as "name = value", reads back as itself.
+// A value continued on an indented line comes to the callback as it stands,
+// line breaks or a " ;" comment included, which a plain line would lose; a
+// line longer than the reader takes is cut.
+bool WrittenAsRead(std::string_view value) {
+  // The reader takes lines of up to 199 bytes (inih's default); the longest
+  // name and its " = " must fit beside the value.
+  constexpr size_t kLongestValue = 180;
+  if (value.size() > kLongestValue) return false;
+  if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+  if (!value.empty() && (std::isspace(uint8_t(value.front())) || std::isspace(uint8_t(value.back()))))
+    return false;
+  // Written after " = ", a ';' at the start or after a space begins a comment.
+  for (size_t i = 0; i < value.size(); ++i)
+    if (value[i] == ';' && (i == 0 || std::isspace(uint8_t(value[i - 1])))) return false;
+  return true;
+}
+
 // inih's callback: one name = value line of a section. Unknown names are
 // skipped; an unreadable value falls back to its default.
 int OnValue(void* user, const char* section, const char* name, const char* value) {
   TSettings& s = *static_cast<TSettings*>(user);
   const TSettings defaults;
   const std::string_view sec(section), key(name), word(value);
+  const bool freeText = (sec == "online" && (key == "address" || key == "broker" || key == "user" ||
+                                             key == "password" || key == "ca")) ||
+                        (sec == "display" && key == "language");
+  if (freeText && !WrittenAsRead(word)) return 1;  // the line is skipped
   if (sec == "players" && (key == "player1" || key == "player2")) {
     const size_t side = key == "player1" ? 0 : 1;
     s.Players[side] = ParsePlayerKind(word).value_or(defaults.Players[side]);
@@ -75,9 +98,6 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     s.OnlineDiscovery = valid ? std::string(word) : defaults.OnlineDiscovery;
   } else if (sec == "online" && key == "port_mapping") {
     s.OnlinePortMapping = net::ParsePortMapping(word) ? std::string(word) : defaults.OnlinePortMapping;
-  } else if (sec == "online" && (key == "broker" || key == "user" || key == "password" || key == "ca") &&
-             std::string_view(value).find_first_of("\r\n") != std::string_view::npos) {
-    // A value continued on an indented line would not be written back as it was read.
   } else if (sec == "online" && key == "broker") {
     s.Broker = word;
   } else if (sec == "online" && key == "user") {

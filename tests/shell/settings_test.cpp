@@ -51,6 +51,22 @@ TEST(Settings, WhatCannotBeReadKeepsItsDefault) {
        defaults},
       {"a negative or partly numeric volume", "[sound]\nvolume = -5\nvolume = 30%\n", defaults},
       {"keys outside their section", "player1 = hard\n[sound]\nfullscreen = false\n", defaults},
+      // An indented line continues the value before it; one that could not be
+      // written back as it reads (a " ;" or a leading ';' would start a comment,
+      // a long line would be cut) is skipped.
+      {"free text continued on indented lines",
+       "[display]\nlanguage = de\n  fr ;x\n[online]\naddress = 1.2.3.4\n  5.6.7.8 ;c\n  9.9.9.9\nbroker = "
+       "a\n  ;b\n"
+       "user = u\n  " +
+           std::string(181, 'v') + "\n",
+       [] {
+         TSettings s;
+         s.Language = "de";
+         s.OnlineAddress = "9.9.9.9";
+         s.Broker = "a";
+         s.BrokerUser = "u";
+         return s;
+       }()},
       {"good lines among damaged ones",
        "[players\nplayer2 = normal\n[players]\n]]]\nplayer2 = normal\n[sound]\nvolume = 30\n",
        [] {
