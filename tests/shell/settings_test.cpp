@@ -56,7 +56,7 @@ TEST(Settings, WhatCannotBeReadKeepsItsDefault) {
       // a long line would be cut) is skipped.
       {"free text continued on indented lines",
        "[display]\nlanguage = de\n  fr ;x\n[online]\naddress = 1.2.3.4\n  5.6.7.8 ;c\n  9.9.9.9\nbroker = "
-       "a\n  ;b\n"
+       "a\nbroker=;b\n"
        "user = u\n  " +
            std::string(181, 'v') + "\n",
        [] {
