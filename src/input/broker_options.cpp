@@ -8,6 +8,7 @@
 #include "net/broker.h"
 #include "shell/form.h"
 #include "toolkit/ui_style.h"
+#include "toolkit/utf8.h"
 
 namespace broker_options {
 
@@ -40,10 +41,7 @@ void Append(TForm1& f, const std::string& text) {
 }
 
 void Backspace(std::string& value) {
-  if (value.empty()) return;
-  size_t cut = value.size() - 1;
-  while (cut > 0 && (value[cut] & 0xC0) == 0x80) --cut;  // a whole UTF-8 character
-  value.erase(cut);
+  value.erase(tk::CharBefore(value, value.size()));
 }
 
 std::string Trimmed(const std::string& s) {

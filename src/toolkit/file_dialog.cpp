@@ -8,6 +8,7 @@
 #include "i18n/tr.h"
 #include "toolkit/message_box.h"
 #include "toolkit/ui_style.h"
+#include "toolkit/utf8.h"
 
 namespace tk {
 
@@ -397,10 +398,7 @@ void FileDialogModal::EditName(const std::string& text) {
 }
 
 size_t FileDialogModal::CharBefore(size_t at) const {
-  if (at == 0) return 0;
-  size_t cut = at - 1;
-  while (cut > 0 && (name_[cut] & 0xC0) == 0x80) --cut;  // a whole UTF-8 character
-  return cut;
+  return tk::CharBefore(name_, at);
 }
 
 size_t FileDialogModal::CharAfter(size_t at) const {
