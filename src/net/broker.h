@@ -35,6 +35,16 @@ struct BrokerConfig {
   // This machine's copy of a game (by GameId), for turns played while the
   // broker was out of reach; nothing when there is none.
   std::function<std::optional<game::SavedGame>(const std::string& gameId)> Local;
+  // Opening a game this device plays (from the list of one's games): its
+  // copy here and our side, shown where it stands and played on when the
+  // broker cannot be reached, and checked against the stored game once it is
+  // back. `Stored`: how much of it the broker held when it was last seen.
+  struct Copy {
+    game::SavedGame Game;
+    uint8_t Side = 0;
+    size_t Stored = 0;
+  };
+  std::optional<Copy> Kept;
 };
 
 struct BrokerAddress {

@@ -124,6 +124,7 @@ std::vector<BrokerGame::Update> BrokerGame::Poll() {
         synced_ = false;
         if (!down_) out.push_back({Update::Kind::Down, {}, e.Text});
         down_ = true;
+        OpenCopy(out);
         break;
     }
     if (failed_) return out;
@@ -317,6 +318,28 @@ void BrokerGame::Tidy() {
   tidied_ = ownCleared_ && ends_[me].empty();
 }
 
+// The broker cannot be reached before the stored game was read: a game this
+// device plays is shown from its copy and played on; CatchUp checks it.
+void BrokerGame::OpenCopy(std::vector<Update>& out) {
+  if (session_ || look_ || create_ || tidy_ || !config_.Kept) return;
+  const BrokerConfig::Copy& copy = *config_.Kept;
+  if (copy.Side < 1 || copy.Side > 2) return;
+  session_ = std::make_unique<Session>(Session::Host(copy.Game, copy.Side, version_));
+  side_ = copy.Side;
+  // The other side's turns came from the broker: it holds all up to the last
+  // of them, and as much as was stored when the game was last seen here.
+  const auto& played = session_->Game().Record.Commands();
+  logCount_ = std::min(copy.Stored, played.size());
+  for (size_t i = played.size(); i > logCount_; --i) {
+    if (played[i - 1].Player != side_ && played[i - 1].Move.Kind == game::CommandKind::EndTurn) {
+      logCount_ = i;
+      break;
+    }
+  }
+  unchecked_ = readySent_ = true;
+  out.push_back({Update::Kind::Ready, {}, {}});
+}
+
 void BrokerGame::Resolve(std::vector<Update>& out) {
   if (!synced_ || failed_) return;
   CatchUp(out);
@@ -340,7 +363,8 @@ void BrokerGame::CatchUp(std::vector<Update>& out) {
     }
     return;
   }
-  if (!session_) {
+  bool rechecked = false;  // the copy played here differs from what the stored game makes of it
+  if (!session_ || unchecked_) {
     game::SavedGame stored;
     game::Match match;
     if (game::ReadSavedGame(*gameText_, stored, match) != game::LoadError::None) {
@@ -353,6 +377,8 @@ void BrokerGame::CatchUp(std::vector<Update>& out) {
     std::optional<game::SavedGame> local;
     if (hosted_)
       local = std::move(hosted_);
+    else if (unchecked_)
+      local = session_->Game();  // with what was played here meanwhile
     else if (config_.Local)
       local = config_.Local(GameId(stored));
     if (local && GameId(*local) == GameId(stored) &&
@@ -368,6 +394,11 @@ void BrokerGame::CatchUp(std::vector<Update>& out) {
         stored = std::move(head);
         break;
       }
+    }
+    if (unchecked_) {
+      rechecked = !(stored.Record.Commands() == session_->Game().Record.Commands());
+      side_ = 0;  // the seat is found again among the claims
+      unchecked_ = false;
     }
     session_ = std::make_unique<Session>(Session::Host(std::move(stored), 1, version_));
   }
@@ -386,6 +417,12 @@ void BrokerGame::CatchUp(std::vector<Update>& out) {
       if (!viewer_) {
         viewer_ = true;
         out.push_back({Update::Kind::Refused, {}, kOtherDevice});
+        if (readySent_) {
+          // Opened from the copy here, but the seat is another device's.
+          failed_ = true;
+          out.push_back({Update::Kind::Failed, {}, kOtherDevice});
+          return;
+        }
       }
     }
   }
@@ -393,7 +430,7 @@ void BrokerGame::CatchUp(std::vector<Update>& out) {
   // the device holding its player's seat, checked before it counts.
   game::SavedGame record = session_->Game();
   game::Match match = session_->Match();
-  bool changed = false, replaced = false;
+  bool changed = false, replaced = rechecked;
   std::vector<std::pair<uint8_t, std::vector<game::Command>>> added;
   for (;;) {
     const auto place = turns_.find(logCount_);

@@ -19,6 +19,11 @@
 // known; only then does this side publish anything. A turn this side played
 // while the broker was out of reach is published then, unless the stored game
 // went on differently, in which case the stored game wins.
+//
+// A game this device plays, opened while the broker cannot be reached, goes
+// on from its copy here (BrokerConfig::Kept) with the same rules: when the
+// broker is back the copy is checked against the stored game as above, our
+// turns beyond it are published and the other side's are added.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -98,6 +103,7 @@ class BrokerGame {
   void Receive(const std::string& topic, const Bytes& payload, std::vector<Update>& out);
   void Resolve(std::vector<Update>& out);
   void CatchUp(std::vector<Update>& out);
+  void OpenCopy(std::vector<Update>& out);
   void PublishTurn(size_t from, size_t to);
   void PublishClaim(int side);
   void PublishPending();
@@ -117,6 +123,7 @@ class BrokerGame {
   std::string syncToken_;
   bool synced_ = false, gamePublished_ = false, claimSent_ = false, viewer_ = false, failed_ = false;
   bool down_ = false, readySent_ = false;
+  bool unchecked_ = false;  // the session is this device's copy, not yet checked against the stored game
   std::optional<std::string> gameText_;  // the stored game's saved-game text
   uint8_t guestSide_ = 2;
   std::array<std::string, 3> claims_;  // [side]: the device holding it

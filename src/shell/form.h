@@ -139,6 +139,7 @@ class TForm1 : public tk::Form {
   std::unique_ptr<TOnline> Online;
   std::deque<game::Command> RemoteTurn;  // the other side's turn, still to be shown
   std::string OnlineFile;                // the game's saved file, written after every turn
+  size_t OnlineStoredKept = 0;           // a broker game: how much of it the list says the broker holds
   // Hosts the level or saved game at `path` (this side plays player 1 of a new
   // game, its own side of a saved one); false and `error` when it cannot.
   // `broker`: through the broker of the settings, a game that waits.

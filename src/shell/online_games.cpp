@@ -56,6 +56,11 @@ std::string DeviceId() {
   return id;
 }
 
+// This device's copy of a broker game, named by the game's id.
+std::string CopyFile(const std::string& gameId) {
+  return paths::SavesDir() + "/online-" + gameId.substr(0, 12) + ".kgs";
+}
+
 std::vector<TOnlineGameEntry> LoadAll();
 
 void SaveList(const std::vector<TOnlineGameEntry>& list) {
@@ -64,12 +69,14 @@ void SaveList(const std::vector<TOnlineGameEntry>& list) {
     all.push_back({{"code", e.Code},
                    {"level", e.Level},
                    {"opponent", e.Opponent},
+                   {"game", e.Game},
                    {"side", e.Side},
                    {"round", e.Round},
                    {"your_turn", e.YourTurn},
                    {"over", e.Over},
                    {"last_move", e.LastMove},
                    {"commands", e.Commands},
+                   {"stored", e.Stored},
                    {"seen", e.Seen}});
   }
   if (!WriteText(ListFile(), all.dump(1) + "\n"))
@@ -77,9 +84,11 @@ void SaveList(const std::vector<TOnlineGameEntry>& list) {
 }
 
 // Where a game stands, from its record.
-void Describe(TOnlineGameEntry& e, const net::Session& record, int side, int64_t lastMove) {
+void Describe(TOnlineGameEntry& e, const net::Session& record, int side, size_t stored, int64_t lastMove) {
   const game::Match& m = record.Match();
   e.Level = record.Game().LevelName;
+  e.Game = net::GameId(record.Game());
+  e.Stored = stored;
   e.Side = side;
   e.Opponent = "Player " + std::to_string(3 - side);
   e.Round = m.Round;
@@ -101,8 +110,7 @@ net::BrokerConfig BrokerFromSettings(const TSettings& settings) {
   c.Local = [](const std::string& gameId) -> std::optional<game::SavedGame> {
     game::SavedGame g;
     game::Match m;
-    const std::string path = paths::SavesDir() + "/online-" + gameId.substr(0, 12) + ".kgs";
-    if (game::ReadSavedGameFile(path, g, m) != game::LoadError::None) return std::nullopt;
+    if (game::ReadSavedGameFile(CopyFile(gameId), g, m) != game::LoadError::None) return std::nullopt;
     return g;
   };
   return c;
@@ -126,12 +134,14 @@ std::vector<TOnlineGameEntry> LoadAll() {
     e.Code = j["code"].get<std::string>();
     e.Level = j.value("level", "");
     e.Opponent = j.value("opponent", "");
+    e.Game = j.value("game", "");
     e.Side = j.value("side", 0);
     e.Round = j.value("round", 0);
     e.YourTurn = j.value("your_turn", false);
     e.Over = j.value("over", false);
     e.LastMove = j.value("last_move", int64_t(0));
     e.Commands = j.value("commands", size_t(0));
+    e.Stored = j.value("stored", size_t(0));
     e.Seen = j.value("seen", false);
     list.push_back(std::move(e));
   }
@@ -150,11 +160,30 @@ void RememberOnlineGame(const TOnline& online) {
     it = list.end() - 1;
     it->Code = online.Code();
   }
-  Describe(*it, online.Session(), online.Side(), broker->LastMoveTime());
+  Describe(*it, online.Session(), online.Side(), online.Stored(), broker->LastMoveTime());
   // A finished game, its result on show here, leaves the list (its saved
   // game stays); it is kept in the file until it is cleared from the broker.
   if (it->Over) it->Seen = true;
   SaveList(list);
+}
+
+std::optional<net::BrokerConfig::Copy> ListedCopy(const std::string& code) {
+  net::Invite invite;
+  if (net::DecodeInvite(code, invite) != net::InviteError::None) return std::nullopt;
+  const std::string listed = net::EncodeInvite(invite);
+  for (const TOnlineGameEntry& e : LoadOnlineGames()) {
+    if (e.Code != listed) continue;
+    if (e.Game.size() < 12 || e.Side < 1 || e.Side > 2) return std::nullopt;
+    net::BrokerConfig::Copy copy;
+    game::Match m;
+    if (game::ReadSavedGameFile(CopyFile(e.Game), copy.Game, m) != game::LoadError::None ||
+        net::GameId(copy.Game) != e.Game)
+      return std::nullopt;
+    copy.Side = uint8_t(e.Side);
+    copy.Stored = e.Stored;
+    return copy;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> BrokerNotice(const TOnline& online) {
@@ -231,7 +260,8 @@ bool TOnlineWatch::Poll() {
       if (look->Game->Tidied()) tidied_.push_back(entry.Code);
       if (look->Game->Tidied() || (look->Game->Synced() && look->Game->Unacked() == 0)) look->Done = true;
     } else if (look->Game->Ready()) {
-      Describe(entry, look->Game->Record(), look->Game->Side(), look->Game->LastMoveTime());
+      Describe(entry, look->Game->Record(), look->Game->Side(), look->Game->Stored(),
+               look->Game->LastMoveTime());
       look->Done = true;
     }
     if (look->Done) look->Game.reset();

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,16 @@ struct TOnlineGameEntry {
   std::string Code;
   std::string Level;     // the level's file name
   std::string Opponent;  // "Player 2"
+  // Names this device's copy (saves/online-<first 12 of it>.kgs); empty in
+  // lists written before it was kept.
+  std::string Game;
   int Side = 0;
   int Round = 0;
   bool YourTurn = false;
   bool Over = false;
   int64_t LastMove = 0;  // seconds since 1970, 0: no turn yet
   size_t Commands = 0;
+  size_t Stored = 0;  // of them, held by the broker when last seen here
   // Its result was on show here: the game left the list, and stays in the
   // file only until it is cleared from the broker.
   bool Seen = false;
@@ -36,6 +41,10 @@ net::BrokerConfig BrokerFromSettings(const TSettings& settings);
 std::vector<TOnlineGameEntry> LoadOnlineGames();
 // Keeps where a broker game stands (after every turn); nothing for a direct one.
 void RememberOnlineGame(const TOnline& online);
+// A listed game's copy here and our side, for the game to go on from it when
+// the broker cannot be reached; nothing for a code not in the list, an entry
+// of an older list, or a copy that is gone or another game.
+std::optional<net::BrokerConfig::Copy> ListedCopy(const std::string& code);
 
 // Fetches what happened in every listed game, reading only, and keeps it;
 // at most `timeoutMs` in all (a game that did not answer keeps its entry).

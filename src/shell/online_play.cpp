@@ -117,7 +117,10 @@ bool TForm1::HostGame(const std::string& path, std::string& error, bool broker) 
 bool TForm1::JoinGame(const std::string& code, std::string& error) {
   LeaveOnline("");
   std::optional<net::BrokerConfig> broker;
-  if (!Settings.Broker.empty()) broker = BrokerFromSettings(Settings);
+  if (!Settings.Broker.empty()) {
+    broker = BrokerFromSettings(Settings);
+    broker->Kept = ListedCopy(code);  // one of "My online games": it goes on here while the broker is away
+  }
   Online = TOnline::Join(code, KESSARINE_VERSION, error, broker ? &*broker : nullptr);
   if (!Online) return false;
   RemoteTurn.clear();
@@ -193,12 +196,19 @@ void TForm1::ServiceOnline() {
     }
     if (!Online) return;
   }
+  // The list keeps how much the broker holds: a game opened from it while the
+  // broker is away says whether our last turn still waits to be sent.
+  if (Online->OnBroker() && Online->Playing() && Online->Stored() != OnlineStoredKept) {
+    OnlineStoredKept = Online->Stored();
+    RememberOnlineGame(*Online);
+  }
 }
 
 void TForm1::LeaveOnline(const std::string& why) {
   if (!Online) return;
   KeepOnlineGame();
   Online->Leave(why.empty() ? N_("The other player left the game.") : why);
+  RememberOnlineGame(*Online);  // a broker game: how much of it the broker holds now
   Online.reset();
   RemoteTurn.clear();
 }

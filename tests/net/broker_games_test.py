@@ -5,13 +5,15 @@ processes: whole games on every shipped level end with the same result and
 byte-identical saved games; the broker killed and restarted, a client killed
 and restarted, an old copy three turns behind, a duplicated and a replayed
 message, a second device of a side; a listener on '#' sees nothing in the
-clear; a game that waits while each side is away in turn.
+clear; a game that waits while each side is away in turn; a listed game
+opened and played while the broker is away.
 
 Usage: broker_games_test.py SCRIPT_DRIVER GAME_DIR
 Every process is bounded in time and the broker is always killed; the
 scratch folder is removed on success."""
 import json
 import os
+import pwd
 import shutil
 import signal
 import socket
@@ -47,7 +49,9 @@ class Broker:
             f.write(f"listener {self.port} 127.0.0.1\nallow_anonymous true\n"
                     f"persistence true\npersistence_location {self.folder}/\n"
                     "autosave_interval 1\nautosave_on_changes true\nset_tcp_nodelay true\n"
-                    f"log_dest file {self.folder}/mosquitto.log\n")
+                    f"log_dest file {self.folder}/mosquitto.log\n"
+                    # Run as root it would write as another user, who cannot write here.
+                    f"user {pwd.getpwuid(os.getuid()).pw_name}\n")
         self.process = None
         self.start()
 
@@ -235,6 +239,60 @@ class BrokerGames(unittest.TestCase):
         self.assertEqual((a_out[-1]["Online"]["Commands"], a_out[-1]["CurrentPlayer"]), (back["Commands"], 1))
         with open(saves(a_root)[0], "rb") as x, open(saves(b_root)[0], "rb") as y:
             self.assertEqual(x.read(), y.read(), "nothing lost")
+
+    def test_a_listed_game_opened_while_the_broker_is_away(self):
+        """A opens its game from "My online games" while the broker is
+        stopped: the game shows where it stands with the notice, A plays its
+        turn and it is kept; the broker comes back while A stays, or A opens
+        the game again later: the turn is stored, B gets it, and both saved
+        games are the same."""
+        person_turn = "await turn 15000\nkey 13\nawait stored 10000\n"
+        open_listed = "key 78\nkey 49\n"  # the online screen, then the list's first game
+        for stays in (True, False):
+            with self.subTest(stays=stays):
+                if self.broker.process.poll() is not None:  # stopped by a case that failed
+                    self.broker.start()
+                a_root, a_env = home("a", self.broker)
+                b_root, b_env = home("b", self.broker)
+                a, code = host(a_env, "Level1.gjl", person_turn + "await turn 30000\n")
+                b = start(b_env, f"join {code}\n{CONNECTED}{person_turn}show Online\n")
+                b_rc, b_out, b_err = finish(b, 30)
+                self.assertEqual((finish(a, 30)[0], b_rc), (0, 0), (b_out, b_err[-2000:]))
+                before = b_out[-1]["Online"]["Commands"]
+                self.broker.kill(signal.SIGTERM)
+                away = f"{open_listed}{CONNECTED}await turn 15000\nshow Online CurrentPlayer\nkey 13\nshow Online\n"
+                a = start(a_env, away + ("await stored 60000\nshow Online\n" if stays else ""))
+                try:
+                    if stays:
+                        wait_until(lambda: end_turns(a_root) >= 3, 30)  # played while the broker was away
+                        time.sleep(1)
+                    else:
+                        a_rc, a_out, a_err = finish(a, 30)
+                        self.assertEqual(a_rc, 0, (a_out, a_err[-2000:]))
+                    self.broker.start()
+                    if not stays:
+                        a = start(a_env, f"{open_listed}{CONNECTED}await stored 15000\nshow Online\n")
+                except BaseException:
+                    a.kill()
+                    raise
+                rc, out, err = finish(a, 90)
+                self.assertEqual(rc, 0, (out, err[-2000:]))
+                if not stays:
+                    out = a_out + out
+                opened, played, back = out[0], out[1]["Online"], out[-1]["Online"]
+                self.assertEqual((opened["Online"]["State"], opened["Online"]["Commands"], opened["CurrentPlayer"]),
+                                 ("playing", before, 1))
+                self.assertEqual(opened["Online"]["Notice"], "The broker cannot be reached: the game goes on here.")
+                self.assertIn("Your turn is kept and sent when the broker is back.", played["Notice"])
+                self.assertEqual(played["Stored"], before)
+                self.assertGreater(played["Commands"], before)
+                self.assertEqual((back["Notice"], back["Stored"], back["Commands"]), ("", played["Commands"],
+                                                                                    played["Commands"]))
+                b_rc, b_out, b_err = finish(start(b_env, f"join {code}\n{CONNECTED}show Online CurrentPlayer\n"), 30)
+                self.assertEqual(b_rc, 0, (b_out, b_err[-2000:]))
+                self.assertEqual((b_out[-1]["Online"]["Commands"], b_out[-1]["CurrentPlayer"]), (played["Commands"], 2))
+                with open(saves(a_root)[0], "rb") as x, open(saves(b_root)[0], "rb") as y:
+                    self.assertEqual(x.read(), y.read(), "nothing lost, nothing forked")
 
     def retained(self):
         """Every retained message on the broker, as topic lines."""
