@@ -293,6 +293,18 @@ class BrokerGames(unittest.TestCase):
                 self.assertEqual((b_out[-1]["Online"]["Commands"], b_out[-1]["CurrentPlayer"]), (played["Commands"], 2))
                 with open(saves(a_root)[0], "rb") as x, open(saves(b_root)[0], "rb") as y:
                     self.assertEqual(x.read(), y.read(), "nothing lost, nothing forked")
+        # A list written before it kept the game's id still lists the game, and gets the id back.
+        listed = os.path.join(a_root, "data", "brovak-kessarine", "online-games.json")
+        with open(listed) as f:
+            entries = json.load(f)
+        game_id = entries[0].pop("game")
+        entries[0].pop("stored")
+        with open(listed, "w") as f:
+            json.dump(entries, f)
+        rc, out, err = finish(start(a_env, "online\n"), 30)
+        self.assertEqual((rc, [o["code"] for o in out]), (0, [code]), err[-2000:])
+        with open(listed) as f:
+            self.assertEqual(json.load(f)[0]["game"], game_id)
 
     def retained(self):
         """Every retained message on the broker, as topic lines."""
