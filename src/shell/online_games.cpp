@@ -62,6 +62,7 @@ std::string CopyFile(const std::string& gameId) {
 }
 
 std::vector<TOnlineGameEntry> LoadAll();
+TOnlineGameEntry ReadEntry(const json& j);
 
 void SaveList(const std::vector<TOnlineGameEntry>& list) {
   json all = json::array();
@@ -130,22 +131,32 @@ std::vector<TOnlineGameEntry> LoadAll() {
   if (!all.is_array()) return list;
   for (const json& j : all) {
     if (!j.is_object() || !j.contains("code") || !j["code"].is_string()) continue;
-    TOnlineGameEntry e;
-    e.Code = j["code"].get<std::string>();
-    e.Level = j.value("level", "");
-    e.Opponent = j.value("opponent", "");
-    e.Game = j.value("game", "");
-    e.Side = j.value("side", 0);
-    e.Round = j.value("round", 0);
-    e.YourTurn = j.value("your_turn", false);
-    e.Over = j.value("over", false);
-    e.LastMove = j.value("last_move", int64_t(0));
-    e.Commands = j.value("commands", size_t(0));
-    e.Stored = j.value("stored", size_t(0));
-    e.Seen = j.value("seen", false);
-    list.push_back(std::move(e));
+    // A hand-edited entry with a field of the wrong type is passed over, not thrown.
+    try {
+      list.push_back(ReadEntry(j));
+    } catch (const json::exception&) {
+    }
   }
   return list;
+}
+
+TOnlineGameEntry ReadEntry(const json& j) {
+  TOnlineGameEntry e;
+  e.Code = j["code"].get<std::string>();
+  e.Level = j.value("level", "");
+  e.Opponent = j.value("opponent", "");
+  e.Game = j.value("game", "");
+  e.Side = j.value("side", 0);
+  e.Round = j.value("round", 0);
+  e.YourTurn = j.value("your_turn", false);
+  e.Over = j.value("over", false);
+  e.LastMove = j.value("last_move", int64_t(0));
+  e.Commands = j.value("commands", size_t(0));
+  e.Stored = j.value("stored", size_t(0));
+  e.Seen = j.value("seen", false);
+  // It names a file of ours: hex only.
+  if (e.Game.find_first_not_of("0123456789abcdef") != std::string::npos) e.Game.clear();
+  return e;
 }
 
 }  // namespace

@@ -299,8 +299,10 @@ class BrokerGames(unittest.TestCase):
             entries = json.load(f)
         game_id = entries[0].pop("game")
         entries[0].pop("stored")
+        # Hand-edited entries of the wrong types, or naming a file not ours, are passed over.
+        bad = [{"code": 7}, dict(entries[0], code="x", side="two"), dict(entries[0], code="y", last_move=[1])]
         with open(listed, "w") as f:
-            json.dump(entries, f)
+            json.dump(entries + bad, f)
         rc, out, err = finish(start(a_env, "online\n"), 30)
         self.assertEqual((rc, [o["code"] for o in out]), (0, [code]), err[-2000:])
         with open(listed) as f:
