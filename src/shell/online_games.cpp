@@ -56,11 +56,6 @@ std::string DeviceId() {
   return id;
 }
 
-// This device's copy of a broker game, named by the game's id.
-std::string CopyFile(const std::string& gameId) {
-  return paths::SavesDir() + "/online-" + gameId.substr(0, 12) + ".kgs";
-}
-
 std::vector<TOnlineGameEntry> LoadAll();
 TOnlineGameEntry ReadEntry(const json& j);
 
@@ -101,6 +96,10 @@ void Describe(TOnlineGameEntry& e, const net::Session& record, int side, size_t 
 
 }  // namespace
 
+std::string OnlineCopyFile(const std::string& gameId) {
+  return paths::SavesDir() + "/online-" + gameId.substr(0, 12) + ".kgs";
+}
+
 net::BrokerConfig BrokerFromSettings(const TSettings& settings) {
   net::BrokerConfig c;
   c.Url = settings.Broker;
@@ -111,7 +110,7 @@ net::BrokerConfig BrokerFromSettings(const TSettings& settings) {
   c.Local = [](const std::string& gameId) -> std::optional<game::SavedGame> {
     game::SavedGame g;
     game::Match m;
-    if (game::ReadSavedGameFile(CopyFile(gameId), g, m) != game::LoadError::None) return std::nullopt;
+    if (game::ReadSavedGameFile(OnlineCopyFile(gameId), g, m) != game::LoadError::None) return std::nullopt;
     return g;
   };
   return c;
@@ -187,7 +186,7 @@ std::optional<net::BrokerConfig::Copy> ListedCopy(const std::string& code) {
     if (e.Game.size() < 12 || e.Side < 1 || e.Side > 2) return std::nullopt;
     net::BrokerConfig::Copy copy;
     game::Match m;
-    if (game::ReadSavedGameFile(CopyFile(e.Game), copy.Game, m) != game::LoadError::None ||
+    if (game::ReadSavedGameFile(OnlineCopyFile(e.Game), copy.Game, m) != game::LoadError::None ||
         net::GameId(copy.Game) != e.Game)
       return std::nullopt;
     copy.Side = uint8_t(e.Side);

@@ -40,6 +40,8 @@ net::BrokerConfig BrokerFromSettings(const TSettings& settings);
 // The games the list shows (not those whose result was seen here).
 std::vector<TOnlineGameEntry> LoadOnlineGames();
 // Keeps where a broker game stands (after every turn); nothing for a direct one.
+// This device's copy of an online game, named by the game's id.
+std::string OnlineCopyFile(const std::string& gameId);
 void RememberOnlineGame(const TOnline& online);
 // A listed game's copy here and our side, for the game to go on from it when
 // the broker cannot be reached; nothing for a code not in the list, an entry

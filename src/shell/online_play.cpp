@@ -133,8 +133,7 @@ void TForm1::KeepOnlineGame() {
   if (!Online || !Online->Session().Known()) return;
   if (OnlineFile.empty()) {
     paths::MakeFolder(paths::SavesDir());
-    OnlineFile = paths::SavesDir() + "/online-" + net::GameId(Online->Session().Game()).substr(0, 12) + "." +
-                 texts::kGameExtension;
+    OnlineFile = OnlineCopyFile(net::GameId(Online->Session().Game()));
   }
   if (!WriteGame(Online->Session().Game(), OnlineFile))
     std::fprintf(stderr, "kessarine: the online game could not be kept in %s\n", OnlineFile.c_str());
