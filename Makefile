@@ -94,4 +94,4 @@ levels: build
 	  $(foreach n,0 1 2 3 4 5 6 7 8 9 10,$(GAME_DIR)/Level/Level$(n).gjl)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) build-fuzz
+	rm -rf $(BUILD) $(BUILD_ASAN) build-fuzz build-fuzz-fast

@@ -21,6 +21,7 @@
 //   answer from kDialogChoices.
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +49,9 @@ struct Session {
   TGameState initial;
   bool timersOn[6] = {};
   int spin1 = 0, spin2 = 0;
+  // Frames: see DrawFrame.
+  unsigned ticks = 0;
+  bool frameOwed = false;
 };
 
 std::string scratch;
@@ -104,6 +108,24 @@ tk::ModalAnswer Answer(const tk::ModalRequest& request) {
   return a;
 }
 
+// Drawing is most of a session's cost under the sanitizers, and a wait or a box held open ticks the
+// frame timer up to 32 times in a row. Every frameEvery-th tick is drawn, and at the end of each event
+// the frame its last ticks owed: every state an event leaves is drawn, and so are those the game's own
+// timers reach in between (the computer's commands come 150 ms or more apart). FUZZ_FRAME_EVERY=N
+// draws every N-th tick instead (1: every tick, as the game does).
+unsigned frameEvery = 4;
+
+void DrawFrame() {
+  session->frameOwed = false;
+  TForm1& f = session->runner->Form();
+  const double start = timed ? CpuNow() : 0;
+  f.FrameTimerTimer();
+  if (timed) {
+    timing.frames += CpuNow() - start;
+    ++timing.frameCount;
+  }
+}
+
 void NewSession() {
   delete session;
   session = new Session;
@@ -117,16 +139,16 @@ void NewSession() {
   session->runner->Backend().OnModal = Answer;
   // For comparing timings: the map view's layer drawn afresh every frame, as before it was kept.
   if (std::getenv("FUZZ_MAP_LAYER_OFF")) f.MapLayerKeptOff = true;
-  if (timed) {
-    // The frames drawn, whichever event's time they fall in.
-    ++timing.windows;
-    f.FrameTimer.OnTimer = [&f] {
-      const double start = CpuNow();
-      f.FrameTimerTimer();
-      timing.frames += CpuNow() - start;
-      ++timing.frameCount;
-    };
-  }
+  // Nobody looks at this window: frames are drawn whole, not copied to its surface.
+  f.SetWindowCopyOff(std::getenv("FUZZ_WINDOW_COPY_ON") == nullptr);
+  if (timed) ++timing.windows;
+  f.FrameTimer.OnTimer = [] {
+    if (++session->ticks % frameEvery == 0) {
+      DrawFrame();
+    } else {
+      session->frameOwed = true;
+    }
+  };
 }
 
 // Back to the state right after start-up, without loading every picture again.
@@ -240,6 +262,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     dialogChoices.push_back(tk::ProgramPath().substr(0, tk::ProgramPath().rfind('/')) + "/Level/Level" +
                             std::to_string(n) + ".gjl");
   timed = std::getenv("FUZZ_TIMING") != nullptr;
+  if (const char* every = std::getenv("FUZZ_FRAME_EVERY"))
+    frameEvery = unsigned(std::max(1, std::atoi(every)));
   // A session that leaves through "Exit program?" opens a new window for the next: its pictures are
   // still checked as files, but decoded once a run (FUZZ_KEEP_PICTURES_OFF decodes them every time).
   tk::KeepDecodedPictures(std::getenv("FUZZ_KEEP_PICTURES_OFF") == nullptr);
@@ -297,6 +321,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       lines += line + "\n";
       lap(timing.checks);
       const int status = r.RunLine(line, int(n + 1));
+      if (session->frameOwed && !r.Closed() && r.Form().FrameTimer.Enabled()) DrawFrame();
       lap(line.rfind("wait", 0) == 0 ? timing.waits : timing.other);
       if (status != ScriptRunner::kOk)
         fuzz::Fail("the runner refused \"" + line + "\"", transcript + answers + lines);

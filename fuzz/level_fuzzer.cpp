@@ -101,6 +101,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   filePath = scratch + "/fuzz.gjl";
   runner = new ScriptRunner(out);
   if (!runner->Start()) fuzz::Fail("start-up failed", out.str());
+  runner->Form().SetWindowCopyOff(true);  // frames are drawn whole; nobody looks at the window
   // At exit the window closes before the toolkit's static font and text tables go (registered after
   // them, so run before them): the fonts are freed as when the game ends, and LeakSanitizer sees every
   // byte back. Both tables exist once some text was measured and drawn.

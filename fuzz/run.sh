@@ -6,13 +6,20 @@
 #
 #   fuzz/run.sh [SECONDS]
 # Environment: KESSARINE_GAME_DIR (game folder, default build/game; built when
-# missing), FUZZ_TARGETS (default "level input saved_game settings levels_ini net_message"), FUZZ_JOBS (build jobs).
+# missing), FUZZ_TARGETS (default "level input saved_game settings levels_ini net_message"), FUZZ_JOBS (build jobs),
+# FUZZ_FAST=1 (UBSan alone, optimised, in build-fuzz-fast/: several times the inputs a second for long
+# runs; replay its corpus under AddressSanitizer afterwards, see docs/reliability.md).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 targets=${FUZZ_TARGETS:-level input saved_game settings levels_ini net_message}
 jobs=${FUZZ_JOBS:-2}
 out="$root/build-fuzz"
+sanitizers=address,undefined
+if [ -n "${FUZZ_FAST:-}" ]; then
+  out="$root/build-fuzz-fast"
+  sanitizers=undefined
+fi
 game=${KESSARINE_GAME_DIR:-$root/build/game}
 
 cxx=$(command -v clang++-14 || command -v clang++ || true)
@@ -27,7 +34,8 @@ if [ ! -f "$game/Grafik/Pfeil.bmp" ] || [ ! -f "$game/Level/Level0.gjl" ]; then
 fi
 game=$(cd "$game" && pwd)
 
-cmake -S "$root/fuzz" -B "$out" -DCMAKE_CXX_COMPILER="$cxx" -DKESSARINE_GAME_DIR="$game" >/dev/null
+cmake -S "$root/fuzz" -B "$out" -DCMAKE_CXX_COMPILER="$cxx" -DKESSARINE_GAME_DIR="$game" \
+  -DKESSARINE_FUZZ_SANITIZERS="$sanitizers" >/dev/null
 cmake --build "$out" -j "$jobs"
 
 # The targets run on a scratch copy of the game folder: the folder itself must
@@ -48,9 +56,14 @@ for t in $targets; do
     rm -rf "$corpus"
   fi
   mkdir -p "$corpus"
+  # The window targets keep one window across inputs, whose caches grow: an input that allocates
+  # more than it frees is the rule there, and libFuzzer would run it again under the leak checker
+  # (60 % of the inputs, most of the time). Their leaks are looked for once, at exit.
+  leaks=1
+  case $t in level | input) leaks=0 ;; esac
   echo "fuzz: $t for ${seconds}s"
   if KESSARINE_GAME_DIR="$game" "$out/${t}_fuzzer" "$corpus" "$root/fuzz/corpus/$t" \
-      -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
+      -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 -detect_leaks=$leaks \
       -artifact_prefix="$out/artifacts/$t-" >"$out/$t.log" 2>&1; then
     passed=$((passed + 1))
     grep -E '^stat::number_of_executed_units|^Done [0-9]+ runs' "$out/$t.log" | sed "s/^/fuzz: $t: /" || true

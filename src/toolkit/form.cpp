@@ -22,7 +22,7 @@ void Form::SetBounds(int, int, int width, int height) {
 void Form::CopyToWindow(int x, int y, const Canvas& source, const Rect& src) {
   // A frame like the one already in the window is neither composed nor
   // presented again: a still screen costs only its drawing.
-  if (client_.GetCanvas().CopyRectIfChanged(x, y, source, src)) dirty_ = true;
+  if (!windowCopyOff_ && client_.GetCanvas().CopyRectIfChanged(x, y, source, src)) dirty_ = true;
   ++clientVersion_;
 }
 

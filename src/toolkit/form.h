@@ -40,6 +40,9 @@ class Form {
   // The window's canvas; a copy to it is shown at the next present.
   Canvas& WindowCanvas() { return client_.GetCanvas(); }
   void CopyToWindow(int x, int y, const Canvas& source, const Rect& src);
+  // For a window nobody looks at (the fuzzers): frames are still drawn whole, but not copied to the
+  // window's surface, which is the largest part of a frame's cost under the sanitizers.
+  void SetWindowCopyOff(bool off) { windowCopyOff_ = off; }
   void SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
   // Closing the main form ends the application's loop.
   void Close();
@@ -60,6 +63,7 @@ class Form {
   std::vector<Control*> controls_;
   bool dirty_ = false;
   bool doubleBuffered_ = false;
+  bool windowCopyOff_ = false;
   uint64_t clientVersion_ = 0;
 };
 

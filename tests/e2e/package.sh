@@ -8,8 +8,10 @@ SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 apt_get() { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -qq "$@"; }
 
-# One package test at a time on this machine: they share the installed name.
-exec 9>/tmp/kessarine-package-e2e.lock
+# One package test at a time on this machine: they share the installed name. The lock is taken on
+# dpkg's own folder, which every Debian machine has, so that no lock file is left behind (apt's locks
+# are fcntl locks on files inside it and do not see this flock).
+exec 9</var/lib/dpkg
 flock 9
 
 (cd "$build" && cpack -G DEB >"$E2E_WORK/cpack.log" 2>&1) || fail "cpack failed: $(tail -n 20 "$E2E_WORK/cpack.log")"
