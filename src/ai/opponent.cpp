@@ -8,6 +8,10 @@ namespace ai {
 
 namespace {
 
+bool Stopped(Stop stop) {
+  return stop && stop->load(std::memory_order_relaxed);
+}
+
 using game::Command;
 using game::CommandKind;
 
@@ -133,17 +137,17 @@ int PlayoutTurns(const game::Match& m, long rootEvals, int replies) {
 // assumed play, not forced, so a review grades skipping a win at once as the
 // blunder it is. Halving keeps the order of all values, so it changes no
 // choice of Hard's.
-double Greedy(game::Match g, uint8_t root, int turns) {
+double Greedy(game::Match g, uint8_t root, int turns, Stop stop) {
   if (g.Over) return Evaluate(g, root, kHardWeights);
-  for (int d = 0; d < turns && !g.Over; ++d) GreedyStep(g);
+  for (int d = 0; d < turns && !g.Over && !Stopped(stop); ++d) GreedyStep(g);
   const double v = Evaluate(g, root, kHardWeights);
   return g.Over && g.Winner == root ? v / 2 : v;
 }
 
 // The same, its first turn each of the opponent's best `replies` turns by
 // Hard's value (then greedy play), counted by the worst for `root`.
-double PlayOut(const game::Match& g, uint8_t root, int turns, int replies) {
-  if (g.Over || replies <= 1 || turns < 1) return Greedy(g, root, turns);
+double PlayOut(const game::Match& g, uint8_t root, int turns, int replies, Stop stop) {
+  if (g.Over || replies <= 1 || turns < 1) return Greedy(g, root, turns, stop);
   std::vector<Turn> answers;
   std::vector<game::Match> boards;
   std::vector<double> values;
@@ -152,8 +156,8 @@ double PlayOut(const game::Match& g, uint8_t root, int turns, int replies) {
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] > values[b]; });
   double worst = 8 * kWin;
-  for (size_t k = 0; k < order.size() && k < size_t(replies); ++k)
-    worst = std::min(worst, Greedy(boards[order[k]], root, turns - 1));
+  for (size_t k = 0; k < order.size() && k < size_t(replies) && !Stopped(stop); ++k)
+    worst = std::min(worst, Greedy(boards[order[k]], root, turns - 1, stop));
   return worst;
 }
 
@@ -234,7 +238,8 @@ struct Playout {
 
 // Hard's choice from `m`, with its value and the board it leaves when asked;
 // `playout` gets how it played its turns out, for valuing other turns alike.
-Turn HardTurn(const game::Match& m, TRandom& random, double* value, game::Match* after, Playout* playout) {
+Turn HardTurn(const game::Match& m, TRandom& random, double* value, game::Match* after, Playout* playout,
+              Stop stop) {
   Searcher s{m.Player, kHardWeights, TurnLimits{}};
   std::vector<Turn> turns;
   std::vector<game::Match> boards;
@@ -247,16 +252,16 @@ Turn HardTurn(const game::Match& m, TRandom& random, double* value, game::Match*
   if (replies > 1 && length < kPlayoutTurns) replies = 1, length = PlayoutTurns(m, rootEvals, 1);
   if (playout) *playout = {length, replies};
   std::vector<double> played(turns.size(), -4 * kWin);
-  for (size_t k = 0; k < order.size() && k < kKeep; ++k)
-    played[order[k]] = PlayOut(boards[order[k]], m.Player, length, replies);
+  for (size_t k = 0; k < order.size() && k < kKeep && !Stopped(stop); ++k)
+    played[order[k]] = PlayOut(boards[order[k]], m.Player, length, replies, stop);
   const size_t chosen = PickBest(played, random);
   Turn kept;
-  if (KeepStacks(m, turns[chosen], values[chosen], kept)) {
+  if (!Stopped(stop) && KeepStacks(m, turns[chosen], values[chosen], kept)) {
     game::Match b = m;
     PlayTurn(b, kept);
     // Never below the turn it improves on, so a review does not grade the
     // saving as worse than leaving the stack.
-    if (value) *value = std::max(PlayOut(b, m.Player, length, replies), played[chosen]);
+    if (value) *value = std::max(PlayOut(b, m.Player, length, replies, stop), played[chosen]);
     if (after) *after = std::move(b);
     return kept;
   }
@@ -265,7 +270,7 @@ Turn HardTurn(const game::Match& m, TRandom& random, double* value, game::Match*
   return turns[chosen];
 }
 
-Turn SearchTurn(const game::Match& m, bool hard, TRandom& random) {
+Turn SearchTurn(const game::Match& m, bool hard, TRandom& random, Stop stop) {
   const uint8_t me = m.Player;
   if (!hard) {
     const Weights weights = kNormalWeights;
@@ -281,7 +286,7 @@ Turn SearchTurn(const game::Match& m, bool hard, TRandom& random) {
     }
     return turns[PickBest(scores, random)];
   }
-  return HardTurn(m, random, nullptr, nullptr, nullptr);
+  return HardTurn(m, random, nullptr, nullptr, nullptr, stop);
 }
 
 }  // namespace
@@ -306,7 +311,7 @@ std::optional<Strength> ParseStrength(std::string_view name) {
   return std::nullopt;
 }
 
-Plan ChooseTurn(const game::Match& match, Strength strength, TRandom& random) {
+Plan ChooseTurn(const game::Match& match, Strength strength, TRandom& random, Stop stop) {
   Plan plan;
   if (match.Over) return plan;
   game::Match m = match;
@@ -329,7 +334,7 @@ Plan ChooseTurn(const game::Match& match, Strength strength, TRandom& random) {
     }
     case Strength::Normal:
     case Strength::Hard: {
-      const Turn t = SearchTurn(m, strength == Strength::Hard, random);
+      const Turn t = SearchTurn(m, strength == Strength::Hard, random, stop);
       plan.insert(plan.end(), t.Moves, t.Moves + t.Count);
       break;
     }
@@ -338,12 +343,12 @@ Plan ChooseTurn(const game::Match& match, Strength strength, TRandom& random) {
   return plan;
 }
 
-Judgement JudgeTurn(const game::Match& start, const game::Match& after, TRandom& random) {
+Judgement JudgeTurn(const game::Match& start, const game::Match& after, TRandom& random, Stop stop) {
   Judgement j;
   if (start.Over || start.Carrying.Active()) return j;
   game::Match best;
   Playout playout;
-  const Turn t = HardTurn(start, random, &j.BestValue, &best, &playout);
+  const Turn t = HardTurn(start, random, &j.BestValue, &best, &playout, stop);
   j.Best.assign(t.Moves, t.Moves + t.Count);
   j.Best.push_back(Command::EndTurn());
   if (after == best) {
@@ -352,7 +357,7 @@ Judgement JudgeTurn(const game::Match& start, const game::Match& after, TRandom&
   }
   // The played turn is valued as Hard values each of its own candidates:
   // the board after it, played out as far.
-  j.Value = PlayOut(after, start.Player, playout.Length, playout.Replies);
+  j.Value = PlayOut(after, start.Player, playout.Length, playout.Replies, stop);
   return j;
 }
 
@@ -364,9 +369,9 @@ bool Opponent::NeedsPlan(const game::Match& match) const {
   return !planned_ || step_ >= plan_.size() || !(match == expected_);
 }
 
-Opponent::Thought Opponent::Think(const game::Match& match) const {
+Opponent::Thought Opponent::Think(const game::Match& match, Stop stop) const {
   Thought t{{}, random_};
-  t.Turn = ChooseTurn(match, strength_, t.Random);
+  t.Turn = ChooseTurn(match, strength_, t.Random, stop);
   return t;
 }
 

@@ -5,6 +5,7 @@
 //   ai::Opponent cpu(ai::Strength::Hard, seed);
 //   while (!m.Over) game::Apply(m, cpu.Next(m), nullptr);
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -28,10 +29,15 @@ std::optional<Strength> ParseStrength(std::string_view name);
 // A whole turn: the commands in order, the end of the turn last.
 using Plan = std::vector<game::Command>;
 
+// A search given a stop flag reads it between its playouts and their turns: once set, it ends soon
+// with a legal turn (not its best), for a result that is no longer wanted. Unset, or not given, it
+// changes nothing of the search.
+using Stop = const std::atomic<bool>*;
+
 // The turn `strength` would play from `match` (which may be part-way through
 // its turn). Deterministic for the generator's state; draws from it only for
 // Easy and to break ties.
-Plan ChooseTurn(const game::Match& match, Strength strength, TRandom& random);
+Plan ChooseTurn(const game::Match& match, Strength strength, TRandom& random, Stop stop = nullptr);
 
 // Hard's judgement of a turn played from `start` (a turn start, not over)
 // that left `after` (the match at the next turn start), by the search and
@@ -42,7 +48,7 @@ struct Judgement {
   double BestValue = 0;
   double Value = 0;  // of the turn played; the same as BestValue when it left Hard's board
 };
-Judgement JudgeTurn(const game::Match& start, const game::Match& after, TRandom& random);
+Judgement JudgeTurn(const game::Match& start, const game::Match& after, TRandom& random, Stop stop = nullptr);
 
 // One computer player. It plans a whole turn when its turn starts and gives
 // it out one command at a time; if the match is not what it expects (a
@@ -63,7 +69,7 @@ class Opponent {
     TRandom Random;  // the generator after planning
   };
   bool NeedsPlan(const game::Match& match) const;
-  Thought Think(const game::Match& match) const;
+  Thought Think(const game::Match& match, Stop stop = nullptr) const;
   void Adopt(Thought thought, const game::Match& match);  // `match`: what it was planned for
 
  private:

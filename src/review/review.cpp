@@ -34,7 +34,7 @@ Grade GradeOf(double loss, const Thresholds& t) {
   return loss > 1e-6 ? Grade::Good : Grade::Best;
 }
 
-TurnReview ReviewTurn(const game::Match& start, const std::vector<game::Command>& played) {
+TurnReview ReviewTurn(const game::Match& start, const std::vector<game::Command>& played, ai::Stop stop) {
   TurnReview r;
   r.Round = start.Round;
   r.Player = start.Player;
@@ -44,7 +44,7 @@ TurnReview ReviewTurn(const game::Match& start, const std::vector<game::Command>
   // Ties between Hard's equal turns are broken the same way for every review.
   TRandom random;
   random.Seed(uint32_t(start.Round) * 2u + start.Player);
-  const ai::Judgement j = ai::JudgeTurn(start, after, random);
+  const ai::Judgement j = ai::JudgeTurn(start, after, random, stop);
   r.Best = j.Best;
   r.Value = j.Value;
   r.BestValue = j.BestValue;
@@ -65,7 +65,8 @@ std::vector<TurnReview> ReviewGame(const game::History& record, const std::atomi
     turn.push_back(commands[i].Move);
     game::Apply(m, commands[i].Move, nullptr);
     if (commands[i].Move.Kind != game::CommandKind::EndTurn) continue;
-    TurnReview r = ReviewTurn(start, turn);
+    TurnReview r = ReviewTurn(start, turn, stop);
+    if (stop && stop->load(std::memory_order_relaxed)) break;  // that turn's search was cut short
     r.First = first;
     r.End = i + 1;
     out.push_back(std::move(r));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/opponent.h"
 #include "game/history.h"
 #include "game/rules.h"
 
@@ -40,11 +41,12 @@ struct TurnReview {
 };
 
 // Every whole turn of `record` (a turn left unfinished at the end is not
-// one), in order. `stop`, when given, is read between turns: once set, the
-// turns so far are returned.
+// one), in order. `stop`, when given, is read between turns and inside Hard's
+// search of each: once set, the turns reviewed whole so far are returned.
 std::vector<TurnReview> ReviewGame(const game::History& record, const std::atomic<bool>* stop = nullptr);
 // One turn: `start` the match at its start, `played` its commands.
-TurnReview ReviewTurn(const game::Match& start, const std::vector<game::Command>& played);
+TurnReview ReviewTurn(const game::Match& start, const std::vector<game::Command>& played,
+                      ai::Stop stop = nullptr);
 
 struct PlayerSummary {
   int Turns = 0, Inaccuracies = 0, Mistakes = 0, Blunders = 0;

@@ -3,6 +3,7 @@
 #include <thread>
 
 void TThinking::Start(const ai::Opponent& player, const game::Match& match) {
+  Abandon();
   auto job = std::make_shared<Job>();
   job->Match = match;
   job_ = job;
@@ -10,7 +11,7 @@ void TThinking::Start(const ai::Opponent& player, const game::Match& match) {
   std::thread([job, player]() {
     ai::Opponent::Thought thought;
     try {
-      thought = player.Think(job->Match);
+      thought = player.Think(job->Match, &job->Abandoned);
     } catch (const std::exception&) {
       thought = {};  // an empty plan: the turn ends
     }
@@ -19,6 +20,11 @@ void TThinking::Start(const ai::Opponent& player, const game::Match& match) {
     job->Done = true;
     job->Finished.notify_all();
   }).detach();
+}
+
+void TThinking::Abandon() {
+  if (job_) job_->Abandoned.store(true, std::memory_order_relaxed);
+  job_.reset();
 }
 
 bool TThinking::For(const game::Match& match) const {
