@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "game_invariants.h"
 #include "harness.h"
 #include "runner.h"
+#include "shell/paths.h"
 #include "toolkit/picture_cache.h"
 
 namespace {
@@ -57,6 +59,10 @@ struct Session {
 std::string scratch;
 std::vector<std::string> dialogChoices;
 Session* session = nullptr;
+// The settings of the first window, before any session: each session starts from them (a session
+// that chose a computer player or another language must not change the sessions after it).
+std::optional<TSettings> startSettings;
+uint32_t startSeatInterval = 0;
 
 // With FUZZ_TIMING set, the processor time of the sessions is summed by part and printed at exit.
 struct Timing {
@@ -136,6 +142,10 @@ void NewSession() {
   for (int i = 0; i < 6; ++i) session->timersOn[i] = Timers(f, i)->Enabled();
   session->spin1 = f.UpDown1.Position();
   session->spin2 = f.UpDown2.Position();
+  if (!startSettings) {
+    startSettings = f.Settings;
+    startSeatInterval = f.SeatTimer.Interval();
+  }
   session->runner->Backend().OnModal = Answer;
   // For comparing timings: the map view's layer drawn afresh every frame, as before it was kept.
   if (std::getenv("FUZZ_MAP_LAYER_OFF")) f.MapLayerKeptOff = true;
@@ -160,6 +170,14 @@ void Reset(uint32_t seed) {
   f.UpDown2.SetPosition(session->spin2);
   f.UpDown1.Visible = f.UpDown2.Visible = false;
   f.Game = session->initial;
+  f.Thinking.Abandon();  // a computer's plan from the last session, stopped
+  for (auto& c : f.Computers) c.reset();
+  if (!(f.Settings == *startSettings)) {
+    f.Settings = *startSettings;
+    f.ApplyLanguage();
+    f.ApplySound();
+  }
+  f.SeatTimer.SetInterval(startSeatInterval);
   for (int i = 0; i < 6; ++i) Timers(f, i)->SetEnabled(session->timersOn[i]);
   f.Random.Seed(seed);
 }
@@ -301,7 +319,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     part += now - mark;
     mark = now;
   };
-  if (!session || session->runner->Closed()) NewSession();
+  if (!session || session->runner->Closed()) {
+    // A new window reads the settings file: as the first one did, without one.
+    unlink(paths::SettingsFile().c_str());
+    NewSession();
+  }
   lap(timing.newSession);
   const uint32_t seed = uint32_t(in.Next()) * 2654435761u;
   Reset(seed);
