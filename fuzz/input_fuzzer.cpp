@@ -268,12 +268,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::EnterGameCopy(scratch);
   const std::vector<uint8_t> tiny = fuzz::PlainLevel(3, 2);
   fuzz::WriteFile(scratch + "/tiny.gjl", tiny.data(), tiny.size());
+  // A folder inside the scratch folder: a save dialog answered with it adds the extension, and the
+  // file it then writes beside the folder must stay inside the scratch folder too.
+  std::filesystem::create_directory(scratch + "/folder");
   dialogChoices = {"",  // cancel
                    scratch + "/fuzz.gjl",
                    scratch + "/tiny.gjl",
                    scratch + "/saved.gjl",
                    scratch + "/missing.gjl",
-                   scratch,  // a folder
+                   scratch + "/folder",
                    scratch + "/tiny.gjl/below-a-file.gjl",
                    "/dev/null"};
   for (int n = 0; n <= 10; ++n)
