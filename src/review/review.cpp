@@ -53,7 +53,7 @@ TurnReview ReviewTurn(const game::Match& start, const std::vector<game::Command>
   return r;
 }
 
-std::vector<TurnReview> ReviewGame(const game::History& record, const std::atomic<bool>* stop) {
+std::vector<TurnReview> ReviewGame(const game::History& record, ai::Stop stop) {
   std::vector<TurnReview> out;
   const std::vector<game::Played>& commands = record.Commands();
   game::Match start = record.SetUp();

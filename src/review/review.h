@@ -43,7 +43,7 @@ struct TurnReview {
 // Every whole turn of `record` (a turn left unfinished at the end is not
 // one), in order. `stop`, when given, is read between turns and inside Hard's
 // search of each: once set, the turns reviewed whole so far are returned.
-std::vector<TurnReview> ReviewGame(const game::History& record, const std::atomic<bool>* stop = nullptr);
+std::vector<TurnReview> ReviewGame(const game::History& record, ai::Stop stop = nullptr);
 // One turn: `start` the match at its start, `played` its commands.
 TurnReview ReviewTurn(const game::Match& start, const std::vector<game::Command>& played,
                       ai::Stop stop = nullptr);
