@@ -21,8 +21,9 @@ struct Snapshot {
   uint8_t player = 0;
   bool moveAvailable = false;
   uint16_t resources[3][3] = {};
-  // Snakes per [element][owner] on tiles, in the game's own 16-bit arithmetic.
-  uint16_t tileSums[3][3] = {};
+  // Snakes per [element][owner] on tiles and in the hand of the player to
+  // move, in the game's own 16-bit arithmetic: what Resources counts.
+  uint16_t ownSums[3][3] = {};
   // Snakes per [element][owner] on tiles plus those carried, exact.
   uint64_t heldSums[3][3] = {};
   uint64_t neutralSnakes = 0;
@@ -66,13 +67,15 @@ inline Snapshot Take(const TForm1& form) {
       if (c.Owner == 0) {
         s.neutralSnakes += c.Units;
       } else if (c.Owner <= 2 && c.Element <= 2) {
-        s.tileSums[c.Element][c.Owner] = uint16_t(s.tileSums[c.Element][c.Owner] + c.Units);
+        s.ownSums[c.Element][c.Owner] = uint16_t(s.ownSums[c.Element][c.Owner] + c.Units);
         s.heldSums[c.Element][c.Owner] += c.Units;
       }
     }
   }
   if (g.CarryElement >= 0 && g.CarryElement <= 2 && g.CurrentPlayer >= 1 && g.CurrentPlayer <= 2) {
     s.heldSums[g.CarryElement][g.CurrentPlayer] += g.CarryUnits;
+    s.ownSums[g.CarryElement][g.CurrentPlayer] =
+        uint16_t(s.ownSums[g.CarryElement][g.CurrentPlayer] + g.CarryUnits);
   }
   return s;
 }
@@ -89,12 +92,14 @@ inline std::string Check(const Snapshot& before, const Snapshot& after) {
   if (!after.gridFault.empty()) return after.gridFault;
   if (!after.running) return {};
 
+  // A seat that plays itself may already have picked snakes up within the
+  // same event as the turn change or attack: they still count.
   auto resourcesEqualTiles = [&](const char* when) {
     for (int e = 0; e < 3; ++e) {
       for (int p = 1; p <= 2; ++p) {
-        if (after.resources[e][p] != after.tileSums[e][p]) {
+        if (after.resources[e][p] != after.ownSums[e][p]) {
           m << "Resources[" << e << "][" << p << "] is " << after.resources[e][p] << " " << when
-            << ", the tiles hold " << after.tileSums[e][p];
+            << ", the tiles and the hand hold " << after.ownSums[e][p];
           return false;
         }
       }
