@@ -50,6 +50,7 @@ void TForm1::MultiMedia() {
   };
   Assets.BackBuffer = std::make_unique<tk::Bitmap>();
   Assets.BackBuffer->SetSize(ScreenWidth(), ScreenHeight());
+  Assets.BackBuffer->GetCanvas().TrackDamage();  // the map view copies back only what was drawn over it
 
   for (int e = 0; e < 3; ++e) load(Assets.ElementBmp[e], "Element" + N(e) + ".bmp", kElementSize, true);
   for (int t = 0; t < 9; ++t)

@@ -49,7 +49,8 @@ void TForm1::DrawMapLayer() {
   }
   tk::Canvas& back = Assets.BackBuffer->GetCanvas();
   TMapLayerKey key = MapLayerKey();
-  if (MapLayer.Shown != key) {
+  const bool redrawn = MapLayer.Shown != key;
+  if (redrawn) {
     MapLayer.Shown.reset();
     tk::Bitmap& layer = MapLayer.Picture;
     if (layer.Width() != key.Width || layer.Height() != key.Height) layer.SetSize(key.Width, key.Height);
@@ -77,8 +78,18 @@ void TForm1::DrawMapLayer() {
     MapLayer.BrushAfter = canvas.Brush;
     MapLayer.Shown = std::move(key);
   }
-  back.CopyRect(0, 0, MapLayer.Picture.GetCanvas(),
-                tk::Rect{0, 0, MapLayer.Picture.Width(), MapLayer.Picture.Height()});
+  // The back buffer notes what is written into it: all of it at first and whenever it is
+  // remade, afterwards what was drawn over the layer since it was last copied in. Only that
+  // is copied back, unless the layer itself was drawn anew.
+  tk::Damage over = back.TakeDamage();
+  if (redrawn) over.AddAll();
+  const tk::Canvas& layer = MapLayer.Picture.GetCanvas();
+  if (over.All()) {
+    back.CopyRect(0, 0, layer, tk::Rect{0, 0, MapLayer.Picture.Width(), MapLayer.Picture.Height()});
+  } else {
+    for (const tk::Rect& r : over.Rects()) back.CopyRect(r.Left, r.Top, layer, r);
+  }
+  (void)back.TakeDamage();  // the copy itself leaves the back buffer as the layer
   back.Font = MapLayer.FontAfter;
   back.Brush = MapLayer.BrushAfter;
 }

@@ -250,12 +250,58 @@ void ClearTextCache() {
   Cache().Clear();
 }
 
+// ---- Damage ----
+
+void Damage::Add(const Rect& r) {
+  if (all_ || r.Width() <= 0 || r.Height() <= 0) return;
+  for (const Rect& k : rects_) {
+    if (k.Left <= r.Left && k.Top <= r.Top && k.Right >= r.Right && k.Bottom >= r.Bottom) return;
+  }
+  if (rects_.size() < kMostRects) {
+    rects_.push_back(r);
+    return;
+  }
+  Rect around = r;
+  for (const Rect& k : rects_) {
+    around = Rect{std::min(around.Left, k.Left), std::min(around.Top, k.Top), std::max(around.Right, k.Right),
+                  std::max(around.Bottom, k.Bottom)};
+  }
+  rects_.assign(1, around);
+}
+
+void Damage::Add(const Damage& other) {
+  if (other.all_) AddAll();
+  for (const Rect& r : other.rects_) Add(r);
+}
+
 // ---- Canvas ----
+
+void Canvas::TrackDamage() {
+  damage_ = std::make_unique<Damage>();
+  damage_->AddAll();
+}
+
+Damage Canvas::TakeDamage() {
+  Damage taken;
+  if (damage_) {
+    std::swap(taken, *damage_);
+  } else {
+    taken.AddAll();
+  }
+  return taken;
+}
+
+void Canvas::Note(int x, int y, int w, int h) {
+  if (!damage_ || !target_) return;
+  damage_->Add(
+      Rect{std::max(x, 0), std::max(y, 0), std::min(x + w, target_->w), std::min(y + h, target_->h)});
+}
 
 void Canvas::FillRect(const Rect& r) {
   if (!target_) return;
   SDL_Rect rect = ToSdl(r);
   SDL_FillRect(target_, &rect, MapColor(target_, Brush.Colour));
+  Note(rect.x, rect.y, rect.w, rect.h);
 }
 
 void Canvas::Dim(const Rect& r) {
@@ -264,6 +310,7 @@ void Canvas::Dim(const Rect& r) {
   const int left = std::max(r.Left, 0), top = std::max(r.Top, 0);
   const int right = std::min(r.Right, target_->w), bottom = std::min(r.Bottom, target_->h);
   if (left >= right || top >= bottom) return;
+  Note(left, top, right - left, bottom - top);
   SDL_LockSurface(target_);
   if (f->BytesPerPixel == 4) {
     // Each colour channel shifted down one bit; the bits that would spill into the next channel are masked.
@@ -298,8 +345,9 @@ void Canvas::CopyRect(int x, int y, const Canvas& source, const Rect& src) {
   Uint32 key = 0;
   bool keyed = SDL_GetColorKey(source.target_, &key) == 0;
   if (keyed) SDL_SetColorKey(source.target_, SDL_FALSE, key);
-  SDL_BlitSurface(source.target_, &s, target_, &d);
+  SDL_BlitSurface(source.target_, &s, target_, &d);  // `d` becomes the part written
   if (keyed) SDL_SetColorKey(source.target_, SDL_TRUE | SDL_RLEACCEL, key);
+  Note(d.x, d.y, d.w, d.h);
 }
 
 bool Canvas::CopyRectIfChanged(int x, int y, const Canvas& source, const Rect& src) {
@@ -327,6 +375,7 @@ bool Canvas::CopyRectIfChanged(int x, int y, const Canvas& source, const Rect& s
       changed = true;
     }
   }
+  if (changed) Note(x, y, s.w, s.h);
   return changed;
 }
 
@@ -334,6 +383,7 @@ void Canvas::Draw(int x, int y, const Bitmap& picture) {
   if (!target_ || picture.Empty()) return;
   SDL_Rect d{x, y, 0, 0};
   SDL_BlitSurface(picture.Surface(), nullptr, target_, &d);
+  Note(d.x, d.y, d.w, d.h);
 }
 
 void Canvas::DrawBlended(int x, int y, const Bitmap& picture, uint8_t alpha) {
@@ -343,6 +393,7 @@ void Canvas::DrawBlended(int x, int y, const Bitmap& picture, uint8_t alpha) {
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
   SDL_Rect d{x, y, 0, 0};
   SDL_BlitSurface(source, nullptr, target_, &d);
+  Note(d.x, d.y, d.w, d.h);
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
   SDL_SetSurfaceAlphaMod(source, 255);
 }
@@ -356,6 +407,7 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
   if (Brush.Style == BrushStyle::Solid) FillRect(Rect{x, y, x + glyphs->w, y + glyphs->h});
   SDL_Rect d{x, y, 0, 0};
   SDL_BlitSurface(glyphs, nullptr, target_, &d);
+  Note(d.x, d.y, d.w, d.h);
 }
 
 int Canvas::TextWidth(const std::string& text) {
@@ -533,6 +585,7 @@ void Bitmap::LoadPending() const {
 void Bitmap::Adopt(SDL_Surface* converted) {
   FreeFrameSurface(surface_);
   surface_ = converted;
+  canvas_.DamageAll();
   pending_.reset();
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
   if (transparent_) SetTransparent(true, key_, runLength_);
@@ -542,6 +595,7 @@ void Bitmap::SetSize(int width, int height) {
   pending_.reset();
   FreeFrameSurface(surface_);
   surface_ = NewFrameSurface(width, height, true);
+  canvas_.DamageAll();
   if (!surface_) throw Error(i18n::Format(Tr("Cannot create a picture: %s"), SDL_GetError()));
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/types.h"
 
@@ -23,6 +24,28 @@ struct FontSpec {
 struct BrushSpec {
   BrushStyle Style = BrushStyle::Solid;
   Color Colour = clWhite;
+};
+
+// The parts of a picture written since they were last taken. A frame that knows
+// what it drew over a kept picture restores only those parts.
+class Damage {
+ public:
+  // Marks `r` (already clipped to the picture; empty ones are left out).
+  void Add(const Rect& r);
+  void AddAll() {
+    all_ = true;
+    rects_.clear();
+  }
+  void Add(const Damage& other);
+  bool All() const { return all_; }
+  bool Empty() const { return !all_ && rects_.empty(); }
+  const std::vector<Rect>& Rects() const { return rects_; }
+
+ private:
+  // Past this many, the parts become the one rectangle around them all.
+  static constexpr size_t kMostRects = 64;
+  std::vector<Rect> rects_;
+  bool all_ = false;
 };
 
 class Canvas {
@@ -51,8 +74,20 @@ class Canvas {
   Color Pixel(int x, int y) const;
   SDL_Surface* Surface() const { return target_; }
 
+  // From now on every write is noted, beginning with the whole picture.
+  void TrackDamage();
+  // What was written since the last call (all of it when nothing is tracked), and a fresh start.
+  Damage TakeDamage();
+  // The picture was replaced or written behind the canvas's back.
+  void DamageAll() {
+    if (damage_) damage_->AddAll();
+  }
+
  private:
+  void Note(int x, int y, int w, int h);
+
   SDL_Surface*& target_;
+  std::unique_ptr<Damage> damage_;
 };
 
 class Bitmap {

@@ -1,5 +1,6 @@
 // The map view's kept layer: every frame must be byte for byte the frame drawn
-// with the layer drawn afresh, whatever happened since the layer was kept.
+// with the layer drawn afresh, whatever happened since the layer was kept, and
+// whether the layer was copied back whole or only where frames drew over it.
 // Random play (seeded) through whole games and the editor; after every action
 // the frame is drawn both ways and compared.
 #include <SDL.h>
@@ -24,20 +25,30 @@ class MapLayerTest : public FrameTest {
     return bytes;
   }
 
-  // The frame as it stands, with the layer as kept so far and drawn afresh.
+  // The frame as it stands three ways: with the kept layer copied back only where the frames
+  // before drew over it, with the kept layer copied in whole, and with the layer drawn afresh.
   void ExpectSameBothWays(const std::string& step) {
     ++compared_;
     Form().MapLayerKeptOff = false;
+    const std::vector<uint8_t> patched = FrameBytes();
+    Art().BackBuffer->GetCanvas().DamageAll();
     const std::vector<uint8_t> kept = FrameBytes();
     Form().MapLayerKeptOff = true;
     const std::vector<uint8_t> fresh = FrameBytes();
     Form().MapLayerKeptOff = false;
-    if (kept == fresh) return;
+    (void)Frame();  // the next action's frames begin on the kept layer
+    Differ(step, "copied back in parts", patched, "drawn afresh", fresh);
+    Differ(step, "copied in whole", kept, "drawn afresh", fresh);
+  }
+
+  void Differ(const std::string& step, const char* one, const std::vector<uint8_t>& a, const char* other,
+              const std::vector<uint8_t>& b) {
+    if (a == b) return;
     size_t i = 0;
-    while (kept[i] == fresh[i]) ++i;
-    const int w = Frame().Surface()->w;
-    ADD_FAILURE() << "after \"" << step << "\" (action " << compared_ << "): first differing pixel at ("
-                  << (i / 4) % w << ", " << (i / 4) / w << ")";
+    while (a[i] == b[i]) ++i;
+    const int w = LastFrame().Surface()->w;
+    ADD_FAILURE() << "after \"" << step << "\" (action " << compared_ << "), the layer " << one << " and "
+                  << other << " first differ at (" << (i / 4) % w << ", " << (i / 4) / w << ")";
     failed_ = true;
   }
 
