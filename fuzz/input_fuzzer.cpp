@@ -67,13 +67,14 @@ uint32_t startSeatInterval = 0;
 // With FUZZ_TIMING set, the processor time of the sessions is summed by part and printed at exit.
 struct Timing {
   double sessions = 0, total = 0, newSession = 0, reset = 0, waits = 0, other = 0, checks = 0, frames = 0;
+  double process = 0;  // every thread's, the computer players' thinking included
   int windows = 0, frameCount = 0;
 };
 Timing timing;
 bool timed = false;
-double CpuNow() {
+double CpuNow(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 fuzz::Bytes* input = nullptr;
@@ -300,10 +301,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
           stderr,
           "fuzz timing: %.0f sessions, %.2f ms of processor time each: new window %.2f, reset %.2f, "
           "waits %.2f, other events %.2f, checks %.2f; of all these, %.2f in %.1f frames drawn; %d new "
-          "windows\n",
+          "windows; %.2f ms each with the computer players' thinking on their threads\n",
           timing.sessions, timing.total * ms, timing.newSession * ms, timing.reset * ms, timing.waits * ms,
           timing.other * ms, timing.checks * ms, timing.frames * ms, timing.frameCount / timing.sessions,
-          timing.windows);
+          timing.windows, timing.process * ms);
     }
     delete session;
     std::error_code ec;
@@ -315,6 +316,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Bytes in(data, size);
   const double start = timed ? CpuNow() : 0;
+  const double processStart = timed ? CpuNow(CLOCK_PROCESS_CPUTIME_ID) : 0;
   double mark = start;
   auto lap = [&](double& part) {
     if (!timed) return;
@@ -362,6 +364,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (timed) {
     timing.sessions += 1;
     timing.total += CpuNow() - start;
+    timing.process += CpuNow(CLOCK_PROCESS_CPUTIME_ID) - processStart;
   }
   return 0;
 }
