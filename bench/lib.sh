@@ -34,11 +34,11 @@ load_average() { cut -d' ' -f1 /proc/loadavg; }
 # start_x: a private Xvfb at 1024 x 768. Xvfb picks a free display number
 # itself (-displayfd): choosing the first free number and then starting a
 # server on it races with any other run on the machine, and the loser ends
-# up talking to somebody else's server.
+# up talking to somebody else's server. -noreset: see tests/e2e/lib.sh.
 start_x() {
   need Xvfb xdpyinfo
   : >"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 300); do
     if [ -s "$WORK/display" ]; then
