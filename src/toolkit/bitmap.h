@@ -38,7 +38,6 @@ class Damage {
   }
   void Add(const Damage& other);
   bool All() const { return all_; }
-  bool Empty() const { return !all_ && rects_.empty(); }
   const std::vector<Rect>& Rects() const { return rects_; }
 
  private:

@@ -2,7 +2,7 @@
 // with the layer drawn afresh, whatever happened since the layer was kept, and
 // whether the layer was copied back whole or only where frames drew over it.
 // Random play (seeded) through whole games and the editor; after every action
-// the frame is drawn both ways and compared.
+// the frame is drawn each of these ways and compared.
 #include <SDL.h>
 
 #include <cstring>
@@ -27,7 +27,7 @@ class MapLayerTest : public FrameTest {
 
   // The frame as it stands three ways: with the kept layer copied back only where the frames
   // before drew over it, with the kept layer copied in whole, and with the layer drawn afresh.
-  void ExpectSameBothWays(const std::string& step) {
+  void ExpectSameEveryWay(const std::string& step) {
     ++compared_;
     Form().MapLayerKeptOff = false;
     const std::vector<uint8_t> patched = FrameBytes();
@@ -55,7 +55,7 @@ class MapLayerTest : public FrameTest {
   // Runs one script line and compares the frame after it.
   void Act(const std::string& line) {
     Script(line + "\n");
-    if (!HasFatalFailure()) ExpectSameBothWays(line);
+    if (!HasFatalFailure()) ExpectSameEveryWay(line);
   }
 
   static std::string AtCell(int x, int y) {
@@ -75,7 +75,7 @@ TEST_F(MapLayerTest, GamesPlayedAtRandomDrawTheSameFramesAsWithoutTheKeptLayer) 
       // A game ends with its result box: back on the menu, the next game begins.
       Script("seed " + std::to_string(action) + "\ndialog " + level + "\nbox ok\nmove 512 260\npress left\n");
       ASSERT_EQ(Game().ScreenMode, 4);
-      ExpectSameBothWays("a new game");
+      ExpectSameEveryWay("a new game");
       continue;
     }
     const int r = Pick(100);
@@ -112,7 +112,7 @@ TEST_F(MapLayerTest, GamesPlayedAtRandomDrawTheSameFramesAsWithoutTheKeptLayer) 
 TEST_F(MapLayerTest, TheEditorDrawsTheSameFramesAsWithoutTheKeptLayer) {
   Script("move 512 360\npress left\n");  // the menu's editor button
   ASSERT_TRUE(Game().EditMode);
-  ExpectSameBothWays("the editor");
+  ExpectSameEveryWay("the editor");
   const char* spins[] = {"move 252 5", "move 252 25", "move 252 55", "move 252 75"};
   for (int action = 0; action < 300 && !failed_; ++action) {
     const int r = Pick(100);
